@@ -1,0 +1,94 @@
+// The current contact, the label record and its composition, the vocabulary
+// tables, the label-file access operations and the Count, Delete and Sort
+// commands.
+#pragma once
+
+#include <cstdio>
+
+namespace vorn {
+
+// The one current contact: fixed-width, blank-padded, NUL-terminated fields.
+struct QsoEntry {
+    char call_sign[16];
+    char mhz[8];
+    char mode_letter[2];
+    char mode_name[10];
+    char rst[3];
+    char time_utc[5];
+    char day[3];
+    char month[3];
+    char year[5];  // four digits
+    char qsl[2];
+    char swl[2];
+    short month_number;
+};
+extern QsoEntry qso;
+
+// Values derived by compose_label.
+extern char label_header[25];
+extern char band_text[16];
+extern char tone_digit[2];
+
+constexpr int RECORD_BUFFER_SIZE = 250;
+extern char record_buffer[RECORD_BUFFER_SIZE + 2];
+
+struct ModeEntry {
+    char code;
+    const char *name;
+};
+constexpr int MODE_COUNT = 29;
+extern const ModeEntry mode_table[MODE_COUNT];
+
+struct BandEntry {
+    const char *band_name;  // three characters, blank padded
+    const char *mhz_text;
+};
+constexpr int BAND_COUNT = 28;
+extern const BandEntry band_table[BAND_COUNT];
+
+constexpr int BAND_WORD_COUNT = 8;
+extern const char *const accepted_band_words[BAND_WORD_COUNT];
+
+struct MhzRange {
+    float lowest;
+    float highest;
+};
+constexpr int MHZ_RANGE_COUNT = 14;
+extern const MhzRange mhz_ranges[MHZ_RANGE_COUNT];
+
+void compose_label();
+void make_sort_key();
+// A two-character year from a log as four digits: 45-99 -> 19yy,
+// 00-44 -> 20yy; anything not two digits keeps "19" before it.
+void expand_two_digit_year(const char two[2], char out[5]);
+
+// ---- the label file ----------------------------------------------------------
+extern bool labels_sorted;
+extern bool sort_called_from_print;
+extern bool import_file_missing;
+extern char import_file_name[81];
+
+void open_label_file_append();
+void open_label_file_read();
+void append_label_record();
+void close_label_file();
+// Reads the next record into record_buffer the way a DOS text read does:
+// a whole line of up to 248 characters with its line end, or the next 249
+// characters of a longer one. CR LF and LF end a line, Ctrl-Z ends the file.
+// Returns false at the end of the file.
+bool read_label_record();
+
+void open_import_file();
+void close_import_file();
+// Reads up to `max` characters of the next log line into `buffer` (its line
+// feed included when it fits) and terminates it; false at the end.
+bool read_import_line(char *buffer, int max);
+void rewind_import_file();
+
+void count_labels();
+void delete_label_file();
+void sort_labels();
+
+void labels_reset_state();
+
+}  // namespace vorn

@@ -1,0 +1,38 @@
+// The program's own layer over the kit: beeps, shadows, menu decoration,
+// moving a form out of the way of a message, the "Press any key"
+// acknowledgements, the final key wait and the fatal error exit.
+#pragma once
+
+#include "kit/kit.h"
+
+namespace vorn {
+
+// Form positions for lift_form_window / lower_form_window (absolute).
+extern int form_home_row, form_home_col, form_lifted_row, form_lifted_col;
+void set_form_positions(int home_row, int home_col, int lifted_row, int lifted_col);
+// 1-based field that goto_form_field is to reach.
+extern int target_field;
+// The terminal's interrupt/suspend state found at start-up (our stand-in for
+// the DOS Ctrl-Break checking state).
+extern int saved_break_state;
+
+void beep_error();
+void beep_notice();
+void shadow_if_colour();
+void decorate_menu();
+void lift_form_window();
+void lower_form_window();
+void goto_form_field();
+void acknowledge_menu_message();
+void acknowledge_form_message();
+void final_key_wait();
+[[noreturn]] void fatal_error(int code);
+// The message of a fatal error code ("" for an unknown code).
+const char *fatal_message(int code);
+
+// Opens a window; a failure is fatal_error(1).
+void open_window_or_die(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr);
+
+void screen_reset_state();
+
+}  // namespace vorn
