@@ -1,0 +1,2 @@
+// Replaced by the shell module.
+int main() { return 0; }

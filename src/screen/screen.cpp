@@ -1,0 +1,135 @@
+// The program's own routines over the kit: beeps, shadows, message
+// acknowledgements and the fatal error exit.
+#include "screen/screen.h"
+
+#include <cstdio>
+
+#include "config/config.h"
+#include "platform/break_state.h"
+#include "shell/shell.h"
+
+namespace vorn {
+
+int form_home_row = 7, form_home_col = 7, form_lifted_row = 6, form_lifted_col = 7;
+int target_field = 1;
+int saved_break_state = 1;
+
+void screen_reset_state() {
+    set_form_positions(7, 7, 6, 7);
+    target_field = 1;
+    saved_break_state = 1;
+}
+
+void set_form_positions(int home_row, int home_col, int lifted_row, int lifted_col) {
+    form_home_row = home_row;
+    form_home_col = home_col;
+    form_lifted_row = lifted_row;
+    form_lifted_col = lifted_col;
+}
+
+void beep_error() {
+    if (!sound_on) return;
+    sound(1500, 2);
+    sound(2200, 2);
+}
+
+void beep_notice() {
+    if (!sound_on) return;
+    sound(1500, 2);
+    sound(800, 2);
+}
+
+void shadow_if_colour() {
+    if (options.color[0] == 'Y') window_shadow(1, 0x07);
+}
+
+void decorate_menu() {
+    cursor_hidden(0);
+    shadow_if_colour();
+}
+
+void lift_form_window() { move_window(form_lifted_row, form_lifted_col); }
+
+void lower_form_window() { move_window(form_home_row, form_home_col); }
+
+void goto_form_field() {
+    stuff_key(KEY_CTRL_HOME);
+    for (int i = 1; i < target_field; ++i) stuff_key(KEY_ENTER);
+}
+
+void open_window_or_die(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr) {
+    if (!open_window(top, left, bottom, right, style, border_attr, text_attr)) fatal_error(1);
+}
+
+namespace {
+
+// The "Press any key" wait shared by both acknowledgements: it closes its
+// own window and the caller's message window.
+void acknowledge_at(int top, int left, int bottom, int right, bool hide_cursor) {
+    open_window_or_die(top, left, bottom, right, 1, 0x0C, 0x0C);
+    shadow_if_colour();
+    print_centered(0, 0x8C, "Press any key");
+    mouse_mode_push(3);
+    if (hide_cursor) cursor_hidden(0);
+    get_key_timeout(1092);
+    if (hide_cursor) cursor_hidden(1);
+    mouse_mode_pop();
+    close_window();
+    close_window();
+}
+
+}  // namespace
+
+void acknowledge_menu_message() { acknowledge_at(15, 56, 17, 72, false); }
+
+void acknowledge_form_message() { acknowledge_at(19, 55, 21, 71, true); }
+
+void final_key_wait() {
+    open_window_or_die(23, 65, 23, 77, 5, 0x0C, 0x0C);
+    print_centered(0, 0x8C, "Press a key");
+    mouse_mode_push(3);
+    get_key_timeout(1092);
+    mouse_mode_pop();
+    close_all_windows();
+    set_break_state(saved_break_state);
+    flush_keys();
+    cursor_hidden(1);
+}
+
+const char *fatal_message(int code) {
+    switch (code) {
+    case 0:
+        return "VORN.EXE not found, in the current   or any path directory.  Install as   described in "
+               "VORN.DOC and restart!";
+    case 1:
+        return "Windowing error, restart VORN!  If   the problem persists, please notify  the author as "
+               "described VORN.DOC! ";
+    default:
+        break;
+    }
+    if (code < 4 || code > 18) return "";
+    static char text[40];
+    std::snprintf(text, sizeof text, "File error %02d, check all VORN files ", code);
+    return text;
+}
+
+void fatal_error(int code) {
+    set_idle_hook(nullptr);
+    close_all_windows();
+    draw_background();
+    open_window(9, 20, 13, 58, 1, 0x4F, 0x4F);
+    shadow_if_colour();
+    goto_rc(0, 1);
+    window_printf("%s", fatal_message(code));
+    if (code >= 4 && code <= 18) {
+        goto_rc(1, 1);
+        window_printf("%s", "and check your drives.  If the pro-");
+        goto_rc(2, 1);
+        window_printf("%s", "blem persists, notify author!      ");
+    }
+    beep_error();
+    final_key_wait();
+    kit_exit(code);
+}
+
+}  // namespace vorn

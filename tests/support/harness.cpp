@@ -1,0 +1,93 @@
+#include "harness.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config/config.h"
+#include "entry/entry.h"
+#include "import/import.h"
+#include "labels/labels.h"
+#include "printing/printing.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace vorn::test {
+
+namespace {
+std::string original_dir;
+
+[[noreturn]] void throw_exit(int code) { throw ProgramExit{code}; }
+}  // namespace
+
+void reset_all_state() {
+    kit_reset();
+    screen_reset_state();
+    shell_reset_state();
+    config_reset_state();
+    labels_reset_state();
+    entry_reset_state();
+    import_reset_state();
+    printing_reset_state();
+}
+
+void KitTest::SetUp() {
+    char cwd[4096];
+    original_dir = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    char tmpl[] = "/tmp/vorn-test-XXXXXX";
+    char *dir = mkdtemp(tmpl);
+    ASSERT_NE(dir, nullptr);
+    work_dir = dir;
+    ASSERT_EQ(chdir(dir), 0);
+    reset_all_state();
+    kit_set_exit_handler(throw_exit);
+    kit_start(backend);
+}
+
+void KitTest::TearDown() {
+    kit_stop();
+    kit_set_exit_handler(nullptr);
+    if (chdir(original_dir.c_str()) != 0) {
+        ADD_FAILURE() << "cannot return to " << original_dir;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(work_dir, ec);
+}
+
+void KitTest::keys(std::initializer_list<int> codes) {
+    for (int k : codes) backend.push_key(k);
+}
+
+void KitTest::type(const char *text) { backend.push_text(text); }
+
+int KitTest::run(const std::function<void()> &fn) {
+    try {
+        fn();
+        return RAN_TO_END;
+    } catch (const ProgramExit &e) {
+        return e.code;
+    } catch (const ScriptExhausted &) {
+        return SCRIPT_EXHAUSTED;
+    }
+}
+
+void KitTest::write_file(const std::string &name, const std::string &bytes) const {
+    std::ofstream out(work_dir + "/" + name, std::ios::binary);
+    out << bytes;
+}
+
+std::string KitTest::read_file(const std::string &name) const {
+    std::ifstream in(work_dir + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool KitTest::file_exists(const std::string &name) const {
+    return std::filesystem::exists(work_dir + "/" + name);
+}
+
+}  // namespace vorn::test
