@@ -196,7 +196,7 @@ TEST(Strings, FixedWidthOperations) {
     EXPECT_STREQ(f, "-aT-");
 }
 
-TEST(Keys, CharactersGiveTheirBiosCodes) {
+TEST(KeyCodes, CharactersGiveTheirBiosCodes) {
     EXPECT_EQ(key_for_char('a'), 0x1E61);
     EXPECT_EQ(key_for_char('Y'), 0x1559);
     EXPECT_EQ(key_for_char('0'), 0x0B30);

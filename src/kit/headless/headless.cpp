@@ -57,6 +57,7 @@ void HeadlessBackend::present(const ScreenView &view, bool) {
 }
 
 InputEvent HeadlessBackend::wait_event(long long until, long long deadline) {
+    if (on_wait) on_wait();
     if (!script_.empty()) {
         Step &front = script_.front();
         if (front.pause == 0) {

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "kit/backend.h"
@@ -38,6 +39,9 @@ public:
     };
     std::vector<Tone> tones;
     int presents = 0;
+    // Called each time the kit waits for input, with the screen as shown:
+    // lets a test look at windows that close before the call returns.
+    std::function<void()> on_wait;
     int last_mouse_mode = 0;
 
     // Backend
