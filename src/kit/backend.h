@@ -37,8 +37,10 @@ public:
     virtual bool start() = 0;
     // Gives the display back; called once at the end, also on fatal paths.
     virtual void stop() = 0;
-    // Shows the screen. Without force, a backend may skip the call to keep
-    // its frame rate down; the kit forces a present before every wait.
+    // Shows the screen: the cells flagged dirty (all of them after a
+    // resize). The kit keeps the frame rate down itself and calls this with
+    // force set whenever it wants the screen drawn; the flags are cleared
+    // by the kit afterwards.
     virtual void present(const ScreenView &view, bool force) = 0;
     // Waits for input until tick `until` at the latest; `deadline` is the
     // caller's own time limit (-1 none), which tells a scripted backend that

@@ -1,6 +1,7 @@
 // The kit's screen, windows, text output, keys, time and sound.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -222,18 +223,17 @@ bool write_in(Window &w, int row, int col, const char *text, int len, Attr attr)
 
 void present(bool force) {
     if (!backend) return;
+    // Drawing is kept to about 30 frames a second while the program works,
+    // so that a long import or print is never slowed by the screen.
+    static std::chrono::steady_clock::time_point last_frame;
+    auto now = std::chrono::steady_clock::now();
+    if (!force && (!any_dirty || now - last_frame < std::chrono::milliseconds(33))) return;
+    last_frame = now;
     ScreenView view{&screen[0][0], &dirty[0][0], any_dirty, 0, 0, false};
     view.cursor_visible = screen_cursor(view.cursor_row, view.cursor_col);
-    backend->present(view, force);
-    // The backend clears the flags of what it drew; a skipped present keeps them.
-    bool still = false;
-    for (int r = 0; r < SCREEN_ROWS && !still; ++r)
-        for (int c = 0; c < SCREEN_COLS; ++c)
-            if (dirty[r][c]) {
-                still = true;
-                break;
-            }
-    any_dirty = still;
+    backend->present(view, true);
+    std::memset(dirty, 0, sizeof dirty);
+    any_dirty = false;
 }
 
 int read_key(long long deadline) {
