@@ -23,7 +23,7 @@ struct InputEvent {
 // A view of the virtual screen handed to present().
 struct ScreenView {
     const Cell *cells;        // 25 rows of 80 cells
-    const std::uint8_t *dirty;  // one flag per cell; the backend may clear them
+    std::uint8_t *dirty;  // one flag per cell
     bool any_dirty;
     int cursor_row;
     int cursor_col;

@@ -53,7 +53,7 @@ std::tm HeadlessBackend::wall_clock() {
 
 void HeadlessBackend::present(const ScreenView &view, bool) {
     ++presents;
-    std::memset(const_cast<std::uint8_t *>(view.dirty), 0, SCREEN_ROWS * SCREEN_COLS);
+    std::memset(view.dirty, 0, SCREEN_ROWS * SCREEN_COLS);
 }
 
 InputEvent HeadlessBackend::wait_event(long long until, long long deadline) {

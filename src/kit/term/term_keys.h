@@ -1,0 +1,36 @@
+// Turning what ncurses reads into the BIOS key codes the kit works with.
+// Pure functions of their arguments, so the tables can be tested without a
+// terminal.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "kit/backend.h"
+
+namespace vorn::term {
+
+// A byte sequence we bind ourselves with define_key, because terminfo
+// entries often lack it: taken from the terminfo capability `terminfo_name`
+// when the entry has it, else `sequence` (either may be null).
+struct KeyBinding {
+    const char *terminfo_name;
+    const char *sequence;
+    int bios;
+};
+std::span<const KeyBinding> key_bindings();
+
+// The key code we give binding number `index` (above every ncurses code).
+constexpr int BOUND_KEY_BASE = 0x1000;
+constexpr int bound_key_code(std::size_t index) { return BOUND_KEY_BASE + static_cast<int>(index); }
+
+// The BIOS code of what wget_wch returned: `function_key` when it returned
+// KEY_CODE_YES (value is an ncurses key code or a bound code), otherwise
+// value is a character (Unicode). 0 for keys that mean nothing here.
+int decode_key(bool function_key, unsigned value);
+
+// A mouse report at terminal cell (y, x), with the 80x25 screen standing at
+// (top, left). False when it is outside the screen or not a click or move.
+bool decode_mouse(int y, int x, unsigned long buttons, int top, int left, InputEvent &event);
+
+}  // namespace vorn::term

@@ -1,0 +1,410 @@
+// The terminal backend in a real terminal: tmux runs this test binary in a
+// demo mode (VORN_TERM_DEMO names a scratch folder) that draws a window
+// through the kit and logs the BIOS code of every key; the tests look at the
+// pane and the log.
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/term/term_backend.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- the demo, run inside tmux ---------------------------------------------
+
+constexpr int BOX_TOP = 5, BOX_LEFT = 10, BOX_BOTTOM = 15, BOX_RIGHT = 60;
+
+int run_demo(const fs::path &dir) {
+    kit_start(terminal_backend());  // ends the process with 255 on a small terminal
+    open_window(0, 0, 24, 79, 5, 0x17, 0x17);
+    const std::string shade(80, '\xB0');
+    for (int r = 0; r < 25; ++r) print_at(r, 0, 0x17, shade.c_str());
+    open_window(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT, 1, 0x1E, 0x1F);
+    window_shadow(1, 0x07);
+    print_at(1, 2, 0x1F, "Press keys, Esc ends");
+    print_at(3, 2, 0x8C, "Blink");
+    kit_flush_display();
+
+    std::ofstream(dir / "ready") << ::getpid() << '\n';
+    std::FILE *log = std::fopen((dir / "keys").c_str(), "w");
+    for (;;) {
+        const int key = get_key();
+        std::fprintf(log, "%04X\n", key);
+        std::fflush(log);
+        if (key == KEY_ESC) break;
+    }
+    std::fclose(log);
+    kit_stop();
+    return 0;
+}
+
+// Runs before any test, once main() is under way; in demo mode the process
+// ends there.
+class DemoMode : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char *dir = std::getenv("VORN_TERM_DEMO");
+        if (dir && *dir) std::exit(run_demo(dir));
+    }
+};
+[[maybe_unused]] ::testing::Environment *const demo_mode = ::testing::AddGlobalTestEnvironment(new DemoMode);
+
+// ---- reading the pane ---------------------------------------------------------
+
+std::u32string decode_utf8(const std::string &s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char b = s[i];
+        int n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        char32_t c = n == 0 ? b : b & (0x3F >> n);
+        for (int k = 1; k <= n && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
+        out += c;
+        i += n + 1;
+    }
+    return out;
+}
+
+struct PaneCell {
+    char32_t ch = U' ';
+    int fg = -1;  // -1 the terminal's default
+    int bg = -1;
+    bool blink = false;
+};
+
+// The pane as captured with its colour codes, cell by cell.
+class Pane {
+public:
+    explicit Pane(const std::string &captured) {
+        PaneCell pen;
+        rows_.emplace_back();
+        const std::u32string text = decode_utf8(captured);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == U'\n') {
+                rows_.emplace_back();
+            } else if (text[i] == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
+                std::size_t end = i + 2;
+                while (end < text.size() && !(text[end] >= U'@' && text[end] <= U'~')) ++end;
+                if (end < text.size() && text[end] == U'm') apply_sgr(pen, text.substr(i + 2, end - i - 2));
+                i = end;
+            } else {
+                PaneCell cell = pen;
+                cell.ch = text[i];
+                rows_.back().push_back(cell);
+            }
+        }
+    }
+
+    PaneCell at(int row, int col) const {
+        if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+        const auto &r = rows_[row];
+        return col < static_cast<int>(r.size()) ? r[col] : PaneCell{};
+    }
+
+    std::u32string text(int row, int col, int len) const {
+        std::u32string out;
+        for (int c = col; c < col + len; ++c) out += at(row, c).ch;
+        return out;
+    }
+
+private:
+    static void apply_sgr(PaneCell &pen, const std::u32string &params) {
+        std::vector<int> p;
+        int value = 0;
+        for (char32_t c : params) {
+            if (c == U';' || c == U':') {
+                p.push_back(value);
+                value = 0;
+            } else {
+                value = value * 10 + static_cast<int>(c - U'0');
+            }
+        }
+        p.push_back(value);
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            const int v = p[k];
+            if (v == 0) pen = PaneCell{};
+            else if (v == 5) pen.blink = true;
+            else if (v == 25) pen.blink = false;
+            else if (v >= 30 && v <= 37) pen.fg = v - 30;
+            else if (v >= 40 && v <= 47) pen.bg = v - 40;
+            else if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
+            else if (v >= 100 && v <= 107) pen.bg = v - 100 + 8;
+            else if (v == 39) pen.fg = -1;
+            else if (v == 49) pen.bg = -1;
+            else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+                (v == 38 ? pen.fg : pen.bg) = p[k + 2];
+                k += 2;
+            }
+        }
+    }
+
+    std::vector<std::vector<PaneCell>> rows_;
+};
+
+// ---- driving tmux ---------------------------------------------------------------
+
+std::string quoted(const std::string &s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string run_command(const std::string &command) {
+    std::string out;
+    if (std::FILE *p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        std::array<char, 4096> buf;
+        std::size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+template <class Condition>
+bool wait_for(Condition done) {
+    // A real terminal needs real time; bounded, and over as soon as it is there.
+    for (int i = 0; i < 250; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+std::string slurp(const fs::path &file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TermE2E : public ::testing::TestWithParam<const char *> {
+protected:
+    fs::path dir;
+    std::string socket;
+
+    void SetUp() override {
+        if (std::getenv("VORN_TERM_DEMO")) GTEST_SKIP() << "inside the demo";
+        if (run_command("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+        const std::string term = GetParam();
+        if (run_command("infocmp " + term).empty()) GTEST_SKIP() << "no terminfo entry for " << term;
+        dir = fs::temp_directory_path() / ("vorn-term-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The pane stays after the program ends so that the restored screen
+        // can be read.
+        std::ofstream(dir / "tmux.conf") << "set -g remain-on-exit on\n";
+    }
+
+    void TearDown() override {
+        if (!socket.empty()) run_command(tmux("kill-server"));
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    std::string tmux(const std::string &args) const { return "tmux -L " + socket + " " + args; }
+
+    // The shell around the demo records, once it has ended, its exit status
+    // and the modes it left the terminal in.
+    void start_demo(int cols, int rows) {
+        // a server of its own each time: a socket just left by a server that
+        // is still shutting down would not take a new one at once
+        static int runs = 0;
+        socket = "vorn-term-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
+        const std::string self = fs::read_symlink("/proc/self/exe");
+        const std::string script = "env TERM=" + std::string(GetParam()) +
+                                   " LANG=C.UTF-8 LC_ALL=C.UTF-8 VORN_TERM_DEMO=" + quoted(dir.string()) + " " +
+                                   quoted(self) + " --gtest_filter=*TermE2E.RefusesATerminalSmallerThan80x25*" +
+                                   "; s=$?; stty -a > " + quoted((dir / "modes").string()) + "; echo $s > " +
+                                   quoted((dir / "status").string());
+        run_command(tmux("-f " + quoted((dir / "tmux.conf").string()) + " new-session -d -s demo -x " +
+                         std::to_string(cols) + " -y " + std::to_string(rows) + " " + quoted(script)));
+    }
+
+    void end_demo() {
+        run_command(tmux("kill-server"));
+        socket.clear();
+        for (const char *file : {"ready", "keys", "modes", "status"}) fs::remove(dir / file);
+    }
+
+    bool demo_ready() const { return wait_for([&] { return !slurp(dir / "ready").empty(); }); }
+
+    Pane capture() const { return Pane(run_command(tmux("capture-pane -p -e -t demo"))); }
+
+    // The demo's exit status once it has ended (128 + the signal when a
+    // signal ended it), or -1 while it runs.
+    int exit_status() const {
+        const std::string status = slurp(dir / "status");
+        return status.empty() ? -1 : std::stoi(status);
+    }
+
+    bool demo_ended() const { return wait_for([&] { return exit_status() >= 0; }); }
+
+    // The terminal is in its normal modes again (line editing, echo,
+    // signals) and shows what it showed before the program.
+    void expect_terminal_restored() const {
+        std::istringstream modes(slurp(dir / "modes"));
+        std::vector<std::string> words;
+        for (std::string w; modes >> w;) words.push_back(w);
+        ASSERT_FALSE(words.empty()) << "no terminal modes recorded";
+        for (const char *mode : {"icanon", "echo", "icrnl", "isig"}) {
+            EXPECT_EQ(std::count(words.begin(), words.end(), mode), 1) << mode;
+        }
+        EXPECT_NE(capture().at(BOX_TOP, BOX_LEFT).ch, U'╔') << "the program's screen is still there";
+    }
+
+    std::vector<std::string> logged_keys() const {
+        std::vector<std::string> keys;
+        std::istringstream in(slurp(dir / "keys"));
+        for (std::string line; std::getline(in, line);) keys.push_back(line);
+        return keys;
+    }
+
+    void send_keys(const std::string &keys) { run_command(tmux("send-keys -t demo " + keys)); }
+
+    // The double-bordered box with its shadow on the shaded background,
+    // with the screen's top-left corner at (top, left) of the pane.
+    void expect_box_at(const Pane &pane, int top, int left) {
+        const int t = top + BOX_TOP, l = left + BOX_LEFT, b = top + BOX_BOTTOM, r = left + BOX_RIGHT;
+        const int inner = BOX_RIGHT - BOX_LEFT - 1;
+        EXPECT_EQ(pane.text(t, l, inner + 2), U"╔" + std::u32string(inner, U'═') + U"╗");
+        EXPECT_EQ(pane.text(b, l, inner + 2), U"╚" + std::u32string(inner, U'═') + U"╝");
+        for (int row = t + 1; row < b; ++row) {
+            EXPECT_EQ(pane.at(row, l).ch, U'║') << "row " << row;
+            EXPECT_EQ(pane.at(row, r).ch, U'║') << "row " << row;
+        }
+        EXPECT_EQ(pane.text(t + 2, l + 3, 20), U"Press keys, Esc ends");
+        EXPECT_EQ(pane.at(top, left).ch, U'░');
+        EXPECT_EQ(pane.at(top + 24, left + 79).ch, U'░');
+        EXPECT_EQ(pane.at(t + 1, r + 1).ch, U'░') << "shadow keeps the characters";
+    }
+};
+
+TEST_P(TermE2E, DrawsTheBoxInCgaColours) {
+    start_demo(80, 25);
+    ASSERT_TRUE(demo_ready());
+    const Pane pane = capture();
+    expect_box_at(pane, 0, 0);
+
+    struct {
+        const char *what;
+        int row, col;
+        int fg, bg;
+        bool blink;
+    } const cells[] = {
+        // curses numbers: blue 4, red 1, brown 3 (+8 bright), grey 7
+        {"background 0x17", 0, 0, 7, 4, false},
+        {"border 0x1E", BOX_TOP, BOX_LEFT, 11, 4, false},
+        {"text 0x1F", BOX_TOP + 2, BOX_LEFT + 3, 15, 4, false},
+        {"blinking 0x8C", BOX_TOP + 4, BOX_LEFT + 3, 9, 0, true},
+        {"shadow right 0x07", BOX_TOP + 1, BOX_RIGHT + 1, 7, 0, false},
+        {"shadow below 0x07", BOX_BOTTOM + 1, BOX_LEFT + 2, 7, 0, false},
+        {"beside the shadow", BOX_TOP, BOX_RIGHT + 1, 7, 4, false},
+    };
+    for (const auto &c : cells) {
+        const PaneCell cell = pane.at(c.row, c.col);
+        EXPECT_EQ(cell.fg, c.fg) << c.what;
+        EXPECT_EQ(cell.bg, c.bg) << c.what;
+        EXPECT_EQ(cell.blink, c.blink) << c.what;
+    }
+
+    send_keys("Escape");
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(exit_status(), 0);
+}
+
+TEST_P(TermE2E, KeysArriveAsBiosCodes) {
+    start_demo(80, 25);
+    ASSERT_TRUE(demo_ready());
+    struct {
+        const char *tmux_name;
+        const char *bios;
+    } const keys[] = {
+        {"F2", "3C00"},    {"F6", "4000"},     {"BTab", "0F00"},  {"C-Home", "7700"}, {"C-End", "7500"},
+        {"Home", "4700"},  {"End", "4F00"},    {"F1", "3B00"},    {"F10", "4400"},    {"Up", "4800"},
+        {"NPage", "5100"}, {"IC", "5200"},     {"DC", "5300"},    {"BSpace", "0E08"}, {"Tab", "0F09"},
+        {"Enter", "1C0D"}, {"C-j", "1C0A"},    {"C-r", "1312"},   {"a", "1E61"},
+    };
+    std::string names;
+    std::vector<std::string> expected;
+    for (const auto &k : keys) {
+        names += std::string(" ") + k.tmux_name;
+        expected.push_back(k.bios);
+    }
+    send_keys(names);
+    // Ctrl-Enter as xterm's modifyOtherKeys and the CSI-u form send it
+    send_keys("-H 1b 5b 32 37 3b 35 3b 31 33 7e");
+    send_keys("-H 1b 5b 31 33 3b 35 75");
+    send_keys("Escape");
+    expected.insert(expected.end(), {"1C0A", "1C0A", "011B"});
+    ASSERT_TRUE(demo_ended()) << "the demo did not see Esc";
+    EXPECT_EQ(logged_keys(), expected);
+    EXPECT_EQ(exit_status(), 0);
+    expect_terminal_restored();
+}
+
+TEST_P(TermE2E, StandsCentredInALargerTerminalAndFollowsResizes) {
+    start_demo(100, 31);
+    ASSERT_TRUE(demo_ready());
+    ASSERT_TRUE(wait_for([&] { return capture().at(3 + BOX_TOP, 10 + BOX_LEFT).ch == U'╔'; }));
+    expect_box_at(capture(), 3, 10);
+    EXPECT_EQ(capture().at(2, 10).ch, U' ') << "nothing above the screen";
+
+    run_command(tmux("resize-window -t demo -x 90 -y 27"));
+    ASSERT_TRUE(wait_for([&] { return capture().at(1 + BOX_TOP, 5 + BOX_LEFT).ch == U'╔'; }));
+    expect_box_at(capture(), 1, 5);
+
+    send_keys("F6 Escape");
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(logged_keys(), (std::vector<std::string>{"4000", "011B"})) << "no stray key from the resizes";
+}
+
+TEST_P(TermE2E, RefusesATerminalSmallerThan80x25) {
+    start_demo(79, 30);
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(exit_status(), 255);
+    EXPECT_FALSE(fs::exists(dir / "ready"));
+    const std::string screen = run_command(tmux("capture-pane -p -t demo"));
+    EXPECT_NE(screen.find("VORN needs a screen of at least 80x25 characters."), std::string::npos) << screen;
+}
+
+TEST_P(TermE2E, TerminationSignalsGiveTheTerminalBack) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << sig);
+        start_demo(80, 25);
+        ASSERT_TRUE(demo_ready());
+        const pid_t pid = std::stoi(slurp(dir / "ready"));
+        ASSERT_EQ(capture().at(BOX_TOP, BOX_LEFT).ch, U'╔');
+        ASSERT_EQ(::kill(pid, sig), 0);
+        ASSERT_TRUE(demo_ended());
+        EXPECT_EQ(exit_status(), 128 + sig) << "the signal ends the program";
+        expect_terminal_restored();
+        end_demo();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TermE2E, ::testing::Values("xterm-256color", "tmux-256color"),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace vorn
