@@ -18,6 +18,21 @@ extern char today_text[9];       // MM/DD/YY
 extern char year_text[5];        // four digits
 extern char date_line_text[32];  // e.g. 10-Dec-1993
 
+// One item of a main menu: where it stands, what it shows and which command
+// it runs with which menu_item flags.
+struct MainMenuItem {
+    int row;
+    const char *text;
+    char hot_key;
+    int tag;
+    int flags;
+    void (*command)();
+};
+constexpr int FULL_MENU_ITEMS = 10;
+constexpr int SHORT_MENU_ITEMS = 7;
+extern const MainMenuItem full_menu_items[FULL_MENU_ITEMS];
+extern const MainMenuItem short_menu_items[SHORT_MENU_ITEMS];
+
 // The entry point behind main(); returns the exit code of a normal end.
 int vorn_main(int argc, char **argv);
 void start_up();
@@ -35,5 +50,7 @@ void refresh_clock();
 void draw_title_windows();
 
 void shell_reset_state();
+// The screen-frame part of shell_reset_state.
+void frame_reset_state();
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "entry/entry.h"
 #include "import/import.h"
 #include "labels/labels.h"
+#include "platform/speaker.h"
 #include "printing/printing.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
@@ -32,6 +33,7 @@ void reset_all_state() {
     entry_reset_state();
     import_reset_state();
     printing_reset_state();
+    speaker_reset_state();
 }
 
 void KitTest::SetUp() {

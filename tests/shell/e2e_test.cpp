@@ -1,0 +1,293 @@
+// The built program in a real 80x25 terminal (tmux): what a user sees at
+// start, how it ends, and that options written into the program file are
+// what the next start uses.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../config/program_copy.h"
+#include "config/config.h"
+#include "harness.h"
+#include "shell/shell.h"
+
+namespace vorn::test {
+namespace {
+
+bool tmux_available() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
+
+std::string command_output(const std::string &command) {
+    std::string out;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    std::string::size_type begin = 0;
+    while (begin <= text.size()) {
+        auto end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+// The characters of screen columns [col, col + len) of a UTF-8 line.
+std::string columns(const std::string &line, int col, int len) {
+    std::string out;
+    int column = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t width = 1;
+        const unsigned char lead = static_cast<unsigned char>(line[i]);
+        if (lead >= 0xF0) width = 4;
+        else if (lead >= 0xE0) width = 3;
+        else if (lead >= 0xC0) width = 2;
+        if (column >= col && column < col + len) out += line.substr(i, width);
+        i += width;
+        ++column;
+    }
+    return out;
+}
+
+// The colours and video attributes in force at a screen column of a line
+// captured with escapes (capture-pane -e), as "foreground/background/flags".
+std::string style_at(const std::string &line, int col) {
+    std::string fg = "default", bg = "default", flags;
+    int column = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+            const auto end = line.find('m', i);
+            std::vector<int> params;
+            std::string number;
+            for (char ch : line.substr(i + 2, end - i - 2) + ";") {
+                if (ch == ';') {
+                    params.push_back(number.empty() ? 0 : std::stoi(number));
+                    number.clear();
+                } else {
+                    number += ch;
+                }
+            }
+            for (std::size_t k = 0; k < params.size(); ++k) {
+                const int p = params[k];
+                if (p == 0) {
+                    fg = bg = "default";
+                    flags.clear();
+                } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                    (p == 38 ? fg : bg) = "256:" + std::to_string(params[k + 2]);
+                    k += 2;
+                } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39) {
+                    fg = std::to_string(p);
+                } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49) {
+                    bg = std::to_string(p);
+                } else {
+                    flags += std::to_string(p) + ",";
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        if (column == col) break;
+        const unsigned char lead = static_cast<unsigned char>(line[i]);
+        i += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        ++column;
+    }
+    return fg + "/" + bg + "/" + flags;
+}
+
+// One run of a program file in its own tmux server, 80x25. The pane's output
+// is copied into a FIFO, so waiting for the screen to change is waiting for
+// output (with a deadline), never a fixed pause.
+class TmuxRun {
+public:
+    TmuxRun(const std::string &dir, const std::string &program, int cols = 80, int rows = 25) : dir_(dir) {
+        socket_ = dir + "/tmux.sock";
+        const std::string fifo = dir + "/pane.fifo";
+        mkfifo(fifo.c_str(), 0600);
+        fifo_fd_ = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        const std::string script = dir + "/run.sh";
+        put_whole_file(script, "cd '" + dir + "'\n'" + program + "'\necho $? > '" + dir + "/status'\nstty -a > '" + dir +
+                                   "/stty.txt'\n" + tmux() + " wait-for -S vorn-done\n");
+        std::system((tmux() + " -f /dev/null new-session -d -s vorn -x " + std::to_string(cols) + " -y " +
+                     std::to_string(rows) + " 'sh " + script + "'").c_str());
+        std::system((tmux() + " pipe-pane -t vorn 'cat >> " + fifo + "'").c_str());
+    }
+    ~TmuxRun() {
+        std::system((tmux() + " kill-server > /dev/null 2>&1").c_str());
+        if (fifo_fd_ >= 0) close(fifo_fd_);
+    }
+
+    std::string screen(bool with_styles = false) const {
+        return command_output(tmux() + " capture-pane -p " + (with_styles ? "-e " : "") + "-t vorn 2> /dev/null");
+    }
+    std::vector<std::string> lines(bool with_styles = false) const { return lines_of(screen(with_styles)); }
+
+    // Waits until the screen shows the text; false after the deadline.
+    bool wait_for(const std::string &text) {
+        return wait_until([&](const std::vector<std::string> &) { return screen().find(text) != std::string::npos; });
+    }
+    // Waits until the screen's lines satisfy the test; false after the deadline.
+    bool wait_until(const std::function<bool(const std::vector<std::string> &)> &ready, int seconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            if (ready(lines())) return true;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd output{fifo_fd_, POLLIN, 0};
+            poll(&output, 1, static_cast<int>(left.count()));
+            char drain[4096];
+            while (read(fifo_fd_, drain, sizeof drain) > 0) {
+            }
+        }
+    }
+    void send(const std::string &keys) const { std::system((tmux() + " send-keys -t vorn " + keys).c_str()); }
+    // Waits for the program and its wrapper to end; the exit status, or -1.
+    int wait_for_exit() const {
+        std::system(("timeout 30 " + tmux() + " wait-for vorn-done > /dev/null 2>&1").c_str());
+        const std::string status = whole_file(dir_ + "/status");
+        return status.empty() ? -1 : std::stoi(status);
+    }
+    std::string terminal_modes_after() const { return whole_file(dir_ + "/stty.txt"); }
+
+private:
+    std::string tmux() const { return "tmux -S '" + socket_ + "'"; }
+    std::string dir_, socket_;
+    int fifo_fd_ = -1;
+};
+
+const std::regex english_date(R"(\d\d-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-\d{4})");
+const std::regex roman_date(R"(\d\d-(I|II|III|IV|V|VI|VII|VIII|IX|X|XI|XII)-\d{4})");
+const std::regex clock_shape(R"(\d\d:\d\d:\d\d)");
+
+class TerminalTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    }
+    // A copy of the program with the nine option bytes replaced.
+    std::string patched_copy(const char *nine) const {
+        const std::string path = work_dir + "/vorn";
+        std::string bytes = whole_file(VORN_BINARY);
+        bytes.replace(bytes.find(block_marker_text()) - 18, 9, nine);
+        put_whole_file(path, bytes);
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+    static bool has_wallpaper(const std::vector<std::string> &lines) {
+        return lines.size() >= 25 && lines[24].find("VORN  VORN") != std::string::npos;
+    }
+};
+
+TEST_F(TerminalTest, WithoutLabelFileShowsTheFrameAndTheShortMenuOnAboutVorn) {
+    TmuxRun vorn(work_dir, VORN_BINARY);
+    ASSERT_TRUE(vorn.wait_until([](const std::vector<std::string> &shown) {
+        return shown.size() >= 25 && shown[19].find("Quit program") != std::string::npos &&
+               std::regex_match(columns(shown[1], 70, 8), clock_shape);
+    })) << vorn.screen();
+    const auto lines = vorn.lines();
+    EXPECT_TRUE(std::regex_match(columns(lines[1], 2, 11), english_date)) << lines[1];
+    EXPECT_TRUE(std::regex_match(columns(lines[1], 70, 8), clock_shape)) << lines[1];
+    EXPECT_NE(lines[1].find("Version 5.5"), std::string::npos);
+    EXPECT_NE(lines[7].find("SORTF 2.37"), std::string::npos);
+    EXPECT_TRUE(has_wallpaper(lines));
+    EXPECT_NE(lines[12].find("[ Main Menu ]"), std::string::npos);
+    EXPECT_EQ(columns(lines[13], 31, 10), "About VORN");
+    EXPECT_EQ(columns(lines[19], 31, 12), "Quit program");
+    const auto styled = vorn.lines(true);
+    EXPECT_NE(style_at(styled[13], 35), style_at(styled[14], 35)) << "the bar is on About VORN";
+    EXPECT_EQ(style_at(styled[14], 35), style_at(styled[15], 35));
+}
+
+TEST_F(TerminalTest, WithAnEmptyLabelFileShowsTheFullMenu) {
+    write_file("VORN.LBL", "");
+    TmuxRun vorn(work_dir, VORN_BINARY);
+    ASSERT_TRUE(vorn.wait_for("Sort labels")) << vorn.screen();
+    const auto lines = vorn.lines();
+    for (int i = 0; i < FULL_MENU_ITEMS; ++i) {
+        const std::string text = full_menu_items[i].text;
+        EXPECT_EQ(columns(lines[12 + i], 32, static_cast<int>(text.size())), text);
+    }
+    const auto styled = vorn.lines(true);
+    EXPECT_NE(style_at(styled[12], 36), style_at(styled[13], 36)) << "the bar is on Add new labels";
+}
+
+TEST_F(TerminalTest, InterruptKeysDoNothingAndEscYesEndsWithStatusZero) {
+    TmuxRun vorn(work_dir, VORN_BINARY);
+    ASSERT_TRUE(vorn.wait_for("Quit program"));
+    vorn.send("C-c C-z");
+    vorn.send("Escape");
+    ASSERT_TRUE(vorn.wait_for("Quit VORN? [y/N]")) << "still running after the interrupt keys\n" << vorn.screen();
+    vorn.send("y");
+    ASSERT_TRUE(vorn.wait_for("Press a key")) << vorn.screen();
+    const auto lines = vorn.lines();
+    EXPECT_NE(lines[12].find("Thanks for using VORN(tm) - 73"), std::string::npos) << lines[12];
+    vorn.send("Space");
+    EXPECT_EQ(vorn.wait_for_exit(), 0);
+    // Given back as the shell had it: signals, line editing and echo on.
+    std::string modes = " " + vorn.terminal_modes_after() + " ";
+    std::replace(modes.begin(), modes.end(), '\n', ' ');
+    for (const char *mode : {" isig ", " icanon ", " echo "}) EXPECT_NE(modes.find(mode), std::string::npos) << mode;
+}
+
+TEST_F(TerminalTest, TooSmallATerminalEndsWithStatus255) {
+    TmuxRun vorn(work_dir, VORN_BINARY, 79, 25);
+    EXPECT_EQ(vorn.wait_for_exit(), 255);
+    const std::string modes = vorn.terminal_modes_after();
+    EXPECT_NE(modes.find("isig"), std::string::npos);
+    EXPECT_EQ(modes.find("-isig"), std::string::npos);
+}
+
+TEST_F(TerminalTest, OptionsPatchedIntoTheFileChangeWhatTheNextStartShows) {
+    const std::string program = patched_copy("NRNE1NNN5");
+    TmuxRun vorn(work_dir, program);
+    ASSERT_TRUE(vorn.wait_for("Quit program")) << vorn.screen();
+    const auto lines = vorn.lines();
+    EXPECT_TRUE(std::regex_match(columns(lines[1], 2, static_cast<int>(lines[1].find(' ', 2)) - 2), roman_date))
+        << lines[1];
+    EXPECT_FALSE(has_wallpaper(lines)) << lines[24];
+    for (int r = 20; r < 25; ++r) EXPECT_EQ(lines[r].find("VORN"), std::string::npos) << r;
+}
+
+TEST_F(TerminalTest, F6InConfigureChangesOnlyTheOptionBytesAndTheNextStartUsesThem) {
+    const std::string program = use_program_copy(work_dir);
+    const std::string before = whole_file(program);
+    apply_options();
+    load_user_lines();
+    draw_screen_frame();
+    // Month: Roman; then on to Wallpaper: N; F6. The notice gives up by itself.
+    keys({KEY_ENTER, key_for_char('r'), KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, key_for_char('n'), KEY_F6});
+    ASSERT_EQ(run(configure_dialog), RAN_TO_END);
+
+    std::string expected = before;
+    expected.replace(before.find(block_marker_text()) - 18, 9, "YRNE1YNY5");
+    ASSERT_TRUE(whole_file(program) == expected) << "only the nine option bytes change";
+    EXPECT_EQ(access(program.c_str(), X_OK), 0) << "still a program";
+
+    TmuxRun vorn(work_dir, program);
+    ASSERT_TRUE(vorn.wait_for("Quit program")) << vorn.screen();
+    const auto lines = vorn.lines();
+    const std::string date = columns(lines[1], 2, static_cast<int>(lines[1].find(' ', 2)) - 2);
+    EXPECT_TRUE(std::regex_match(date, roman_date)) << lines[1];
+    EXPECT_FALSE(has_wallpaper(lines));
+}
+
+}  // namespace
+}  // namespace vorn::test
