@@ -65,6 +65,9 @@ void expand_two_digit_year(const char two[2], char out[5]);
 // ---- the label file ----------------------------------------------------------
 extern bool labels_sorted;
 extern bool sort_called_from_print;
+// Set by sort_labels when the sort failed: its window is then already
+// closed and the label file is as it was.
+extern bool sort_failed;
 extern bool import_file_missing;
 extern char import_file_name[81];
 
@@ -84,6 +87,14 @@ void close_import_file();
 // feed included when it fits) and terminates it; false at the end.
 bool read_import_line(char *buffer, int max);
 void rewind_import_file();
+
+// The sort without the screen: the lines of VORN.LBL are sorted stably by
+// their first 24 bytes into VORN.TMP, VORN.BAK gets the old file's bytes,
+// and VORN.TMP replaces VORN.LBL in one rename. `step` (may be null) is
+// called before each of the four stages: read, sort, write, backup and
+// rename. False when it failed; VORN.LBL is then unchanged and VORN.TMP gone.
+using SortStep = void (*)();
+bool sort_label_file(SortStep step);
 
 void count_labels();
 void delete_label_file();

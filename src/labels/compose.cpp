@@ -1,0 +1,172 @@
+// The current contact, the vocabulary tables and the composition of one
+// label record with its call-sign sort key.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "config/config.h"
+#include "kit/kit.h"
+#include "labels/labels.h"
+
+namespace vorn {
+
+QsoEntry qso;
+char label_header[25];
+char band_text[16];
+char tone_digit[2];
+char record_buffer[RECORD_BUFFER_SIZE + 2];
+
+const ModeEntry mode_table[MODE_COUNT] = {
+    {'A', "AMTOR"},  {'I', "ASCII"},    {'B', "BAUDOT"},   {'L', "CLOVER"}, {'C', "CW"},    {'F', "FM"},
+    {'O', "OSCAR"},  {'P', "PACKET"},   {'T', "PACTOR"},   {'R', "RTTY"},   {'E', "SATELLITE"},
+    {'S', "SSB"},    {'V', "SSTV"},     {'1', "AO-10"},    {'2', "RS-10/11"}, {'3', "UO-11"},
+    {'4', "FO-12"},  {'5', "RS-12/13"}, {'6', "AO-13"},    {'7', "UO-14"},  {'8', "UO-15"},
+    {'9', "AO-16"},  {'=', "DO-17"},    {'+', "WO-18"},    {'-', "LO-19"},  {'(', "FO-20"},
+    {')', "AO-21"},  {'[', "UO-22"},    {']', "KO-23"},
+};
+
+const BandEntry band_table[BAND_COUNT] = {
+    {"160", "1.8"}, {"80 ", "3.5"}, {"75 ", "3.8"}, {"40 ", "7"},    {"30 ", "10"},   {"20 ", "14"},
+    {"17 ", "18"},  {"15 ", "21"},  {"12 ", "24"},  {"10 ", "28"},   {"6  ", "50"},   {"2  ", "144"},
+    {"222", "222"}, {"432", "432"}, {"903", "903"}, {"1.2", "1.2G"}, {"2.3", "2.3G"}, {"3.4", "3.4G"},
+    {"5.7", "5.7G"}, {"10G", "10G"}, {"24G", "24G"}, {"48G", "48G"}, {"SAT", "SAT"}, {"NOV", "28"},
+    {"PKT", "144"}, {"50 ", "50"},  {"144", "144"}, {"220", "222"},
+};
+
+const char *const accepted_band_words[BAND_WORD_COUNT] = {"1.2G", "2.3G", "3.4G", "5.7G",
+                                                          "10G",  "24G",  "48G",  "SAT"};
+
+const MhzRange mhz_ranges[MHZ_RANGE_COUNT] = {
+    {1.8f, 2.0f},     {3.5f, 4.0f},      {7.0f, 7.3f},     {10.1f, 10.15f},  {14.0f, 14.35f},
+    {18.068f, 18.168f}, {21.0f, 21.45f}, {24.89f, 24.99f}, {28.0f, 29.7f},   {50.0f, 54.0f},
+    {144.0f, 148.0f}, {222.0f, 225.0f},  {420.0f, 450.0f}, {902.0f, 928.0f},
+};
+
+namespace {
+
+bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A user line as it goes on the label: cut at its first line feed and
+// without trailing blanks, but never shorter than its first character.
+void prepare_user_line(const char *line, int width, char *out) {
+    std::memcpy(out, line, width);
+    out[width] = '\0';
+    replace_char(out, '\n', '\0');
+    for (int i = width; i > 0; --i) {
+        if (out[i] == '\0' || out[i] == '\n') continue;
+        if (out[i] != ' ') break;
+        out[i] = '\0';
+    }
+}
+
+}  // namespace
+
+void make_sort_key() {
+    char c[16];  // c[1]..c[15] as the call sign's positions, c[0] unused
+    c[0] = ' ';
+    for (int i = 0; i < 15; ++i) c[i + 1] = qso.call_sign[i] == '\0' ? ' ' : qso.call_sign[i];
+
+    char *k = label_header - 1;  // k[1]..k[7] are the key's positions
+    std::memset(label_header, ' ', 24);
+    label_header[24] = '\0';
+    std::memcpy(label_header + 8, c + 1, 15);
+    label_header[7] = '$';
+
+    if (is_digit(c[1]) && is_digit(c[3])) {
+        k[1] = '3';
+    } else if ((c[1] == 'A' && c[2] >= 'A' && c[2] <= 'L') || c[1] == 'K' || c[1] == 'N' || c[1] == 'W') {
+        k[1] = '1';
+        if (is_letter(c[2])) {
+            std::memcpy(k + 2, c + 3, 4);
+            if (c[5] == ' ') k[5] = ' ';
+            k[6] = c[1];
+            k[7] = c[2];
+        } else {
+            std::memcpy(k + 2, c + 2, 4);
+            k[7] = c[1];
+        }
+        if (k[2] == '0') k[2] = 'A';
+    } else {
+        k[1] = '2';
+        k[2] = c[1];
+        if (is_digit(c[2]) && is_digit(c[3])) {
+            k[3] = 'Z';
+            k[4] = 'Z';
+        } else {
+            if (k[2] == 'R') k[2] = 'U';
+            if (is_letter(c[2])) {
+                k[3] = k[2] == 'U' ? ' ' : c[2];
+                std::memcpy(k + 4, c + 3, 4);
+                if (k[2] == 'J' && k[3] >= 'A' && k[3] <= 'S') k[3] = k[5] = k[6] = k[7] = ' ';
+            } else {
+                std::memcpy(k + 4, c + 2, 4);
+            }
+            if (k[4] == '0') k[4] = 'A';
+        }
+    }
+    trim_right(label_header);
+}
+
+void expand_two_digit_year(const char two[2], char out[5]) {
+    const char *century = "19";
+    if (is_digit(two[0]) && is_digit(two[1]) && (two[0] - '0') * 10 + (two[1] - '0') < 45) century = "20";
+    out[0] = century[0];
+    out[1] = century[1];
+    out[2] = two[0];
+    out[3] = two[1];
+    out[4] = '\0';
+}
+
+void compose_label() {
+    std::memset(record_buffer, ' ', RECORD_BUFFER_SIZE);
+    record_buffer[RECORD_BUFFER_SIZE] = '\0';
+    make_sort_key();
+
+    qso.mhz[sizeof qso.mhz - 1] = '\0';
+    trim_left(qso.mhz);
+    trim_right(qso.mhz);
+    if (qso.mode_letter[0] == 'S' && std::strcmp(qso.mhz, "3.5") == 0) std::strcpy(qso.mhz, "3.8");
+
+    const bool no_tone = qso.mode_letter[0] == 'F' || qso.mode_letter[0] == 'S';
+    std::strcpy(tone_digit, no_tone ? "" : "9");
+    const char *qsl_word = qso.qsl[0] == 'P' ? "Please" : "Thanks";
+    if (qso.day[0] == ' ') qso.day[0] = '0';
+    const char *month_text = month_name(qso.month_number);
+
+    char line4[USER_LINE4_WIDTH + 1];
+    char bottom[USER_BOTTOM_WIDTH + 1];
+    prepare_user_line(user_line4, USER_LINE4_WIDTH, line4);
+    prepare_user_line(user_bottom_line, USER_BOTTOM_WIDTH, bottom);
+
+    char unit_word[4] = "MHz";
+    std::snprintf(band_text, sizeof band_text, "%s", qso.mhz);
+    if (char *g = std::strchr(band_text, 'G')) {
+        *g = '\0';
+        unit_word[0] = 'G';
+    }
+    if (strncasecmp(band_text, "SAT", 3) == 0) {
+        std::strcpy(band_text, "Satellite");
+    } else {
+        std::strcat(band_text, " ");
+        std::strcat(band_text, unit_word);
+    }
+
+    // The fields are fixed-width; the precisions keep a missing terminator
+    // from running into the next field.
+    if (qso.swl[0] == 'N') {
+        std::snprintf(record_buffer, RECORD_BUFFER_SIZE,
+                      "%s$Thanks for the FB 2-way %s %.9s contact of$%.2s-%s-%.4s at %.4s UTC.  "
+                      "Your signal was RS(T) %.2s%s$%s QSL%s$%s\n",
+                      label_header, band_text, qso.mode_name, qso.day, month_text, qso.year, qso.time_utc,
+                      qso.rst, tone_digit, qsl_word, line4, bottom);
+    } else {
+        std::snprintf(record_buffer, RECORD_BUFFER_SIZE,
+                      "%s$Thanks for the %s %.9s report of %.2s-%s-%.4s$at %.4s UTC.  "
+                      "I was very happy to hear from you!$%s QSL%s$%s\n",
+                      label_header, band_text, qso.mode_name, qso.day, month_text, qso.year, qso.time_utc,
+                      qsl_word, line4, bottom);
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,279 @@
+// The label file and the import file: DOS text files, read and written
+// through large buffers because imports and print runs go through them a
+// record at a time.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "labels/labels.h"
+#include "screen/screen.h"
+
+namespace vorn {
+
+bool labels_sorted = false;
+bool import_file_missing = false;
+char import_file_name[81];
+
+namespace {
+
+constexpr char LABEL_FILE[] = "VORN.LBL";
+constexpr std::size_t READ_CHUNK = std::size_t(1) << 20;
+constexpr std::size_t WRITE_CHUNK = std::size_t(1) << 16;
+
+// Opens a file for reading; a directory does not count as a file.
+int open_for_reading(const char *name) {
+    int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A DOS text file read line by line: CR LF arrives as LF, a CR alone is an
+// ordinary character, Ctrl-Z ends the file.
+class DosTextReader {
+public:
+    bool open(const char *name) {
+        fd_ = open_for_reading(name);
+        if (fd_ < 0) return false;
+        buffer_.resize(READ_CHUNK);
+        restart();
+        failed_ = false;
+        return true;
+    }
+    bool is_open() const { return fd_ >= 0; }
+
+    bool read_line(char *out, int max) {
+        int n = 0;
+        while (n < max && !ended_) {
+            if (pos_ == len_ && !fill()) break;
+            const char *p = buffer_.data() + pos_;
+            std::size_t span = std::min<std::size_t>(len_ - pos_, std::size_t(max - n));
+            std::size_t plain = span;
+            if (const void *q = std::memchr(p, '\n', plain)) plain = static_cast<const char *>(q) - p;
+            if (const void *q = std::memchr(p, '\r', plain)) plain = static_cast<const char *>(q) - p;
+            if (const void *q = std::memchr(p, 0x1A, plain)) plain = static_cast<const char *>(q) - p;
+            std::memcpy(out + n, p, plain);
+            n += int(plain);
+            pos_ += plain;
+            if (plain == span) continue;
+
+            const char c = buffer_[pos_];
+            if (c == 0x1A) {
+                ended_ = true;
+            } else if (c == '\n') {
+                out[n++] = '\n';
+                ++pos_;
+                break;
+            } else {
+                if (pos_ + 1 == len_) fill();  // the CR stays in the buffer
+                if (pos_ + 1 < len_ && buffer_[pos_ + 1] == '\n') {
+                    out[n++] = '\n';
+                    pos_ += 2;
+                    break;
+                }
+                out[n++] = '\r';
+                ++pos_;
+            }
+        }
+        out[n] = '\0';
+        return n > 0;
+    }
+
+    void rewind() {
+        if (lseek(fd_, 0, SEEK_SET) < 0) failed_ = true;
+        restart();
+    }
+
+    // False when the file could not be read through or closed.
+    bool close() {
+        bool ok = !failed_;
+        if (::close(fd_) != 0) ok = false;
+        fd_ = -1;
+        return ok;
+    }
+
+    void discard() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        buffer_.clear();
+        buffer_.shrink_to_fit();
+    }
+
+private:
+    void restart() {
+        pos_ = len_ = 0;
+        ended_ = drained_ = false;
+    }
+
+    // Reads more after the unread bytes; false when nothing more came.
+    bool fill() {
+        if (drained_) return false;
+        if (pos_ > 0) {
+            std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+            len_ -= pos_;
+            pos_ = 0;
+        }
+        for (;;) {
+            ssize_t got = ::read(fd_, buffer_.data() + len_, buffer_.size() - len_);
+            if (got > 0) {
+                len_ += std::size_t(got);
+                return true;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) failed_ = true;
+            drained_ = true;
+            return false;
+        }
+    }
+
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0, len_ = 0;
+    bool ended_ = false;    // Ctrl-Z seen
+    bool drained_ = false;  // nothing more to read from the file
+    bool failed_ = false;
+};
+
+// The label file opened for appending: LF goes out as CR LF.
+class DosTextAppender {
+public:
+    bool open(const char *name) {
+        fd_ = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        buffer_.clear();
+        buffer_.reserve(WRITE_CHUNK + RECORD_BUFFER_SIZE * 2);
+        return fd_ >= 0;
+    }
+    bool is_open() const { return fd_ >= 0; }
+
+    bool write_text(const char *text) {
+        while (*text) {
+            const char *lf = std::strchr(text, '\n');
+            const char *end = lf ? lf : text + std::strlen(text);
+            buffer_.insert(buffer_.end(), text, end);
+            if (lf) {
+                buffer_.push_back('\r');
+                buffer_.push_back('\n');
+                ++end;
+            }
+            text = end;
+            if (buffer_.size() >= WRITE_CHUNK && !flush()) return false;
+        }
+        return true;
+    }
+
+    bool flush() {
+        std::size_t done = 0;
+        while (done < buffer_.size()) {
+            ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                buffer_.clear();
+                return false;
+            }
+            done += std::size_t(put);
+        }
+        buffer_.clear();
+        return true;
+    }
+
+    bool close() {
+        bool ok = ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+    void discard() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        buffer_.clear();
+        buffer_.shrink_to_fit();
+    }
+
+private:
+    int fd_ = -1;
+    std::vector<char> buffer_;
+};
+
+DosTextReader label_reader;
+DosTextAppender label_appender;
+DosTextReader import_reader;
+
+}  // namespace
+
+void close_label_file() {
+    if (label_appender.is_open()) {
+        const bool flushed = label_appender.flush();
+        const bool closed = label_appender.close();
+        if (!flushed) fatal_error(8);
+        if (!closed) fatal_error(9);
+    }
+    if (label_reader.is_open() && !label_reader.close()) fatal_error(9);
+}
+
+void open_label_file_append() {
+    close_label_file();
+    if (!label_appender.open(LABEL_FILE)) fatal_error(6);
+}
+
+void open_label_file_read() {
+    close_label_file();
+    if (!label_reader.open(LABEL_FILE)) fatal_error(7);
+}
+
+void append_label_record() {
+    if (!label_appender.is_open() || !label_appender.write_text(record_buffer)) fatal_error(8);
+    labels_sorted = false;
+}
+
+bool read_label_record() {
+    return label_reader.is_open() && label_reader.read_line(record_buffer, RECORD_BUFFER_SIZE - 1);
+}
+
+void open_import_file() {
+    if (import_reader.is_open()) import_reader.discard();
+    import_file_name[sizeof import_file_name - 1] = '\0';
+    import_file_missing = !import_reader.open(import_file_name);
+}
+
+void close_import_file() {
+    if (import_reader.is_open() && !import_reader.close()) fatal_error(10);
+}
+
+bool read_import_line(char *buffer, int max) {
+    if (!import_reader.is_open()) {
+        buffer[0] = '\0';
+        return false;
+    }
+    return import_reader.read_line(buffer, max);
+}
+
+void rewind_import_file() {
+    if (import_reader.is_open()) import_reader.rewind();
+}
+
+void labels_reset_state() {
+    label_reader.discard();
+    label_appender.discard();
+    import_reader.discard();
+    labels_sorted = false;
+    sort_called_from_print = false;
+    sort_failed = false;
+    import_file_missing = false;
+    std::memset(import_file_name, 0, sizeof import_file_name);
+    std::memset(&qso, 0, sizeof qso);
+    std::memset(label_header, 0, sizeof label_header);
+    std::memset(band_text, 0, sizeof band_text);
+    std::memset(tone_digit, 0, sizeof tone_digit);
+    std::memset(record_buffer, 0, sizeof record_buffer);
+}
+
+}  // namespace vorn
