@@ -1,0 +1,286 @@
+// The QSO entry form: one contact per pass over the current QsoEntry, the
+// checks of the contact as a whole, and its save to the label file.
+#include <cstring>
+
+#include "config/config.h"
+#include "entry/entry.h"
+#include "labels/labels.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace vorn {
+
+bool defaults_pending = true;
+bool qsl_echo_only = false;
+int mode_index = 0;
+bool mode_found = false;
+
+namespace {
+
+constexpr Attr FORM_ATTR = 0x1B;
+constexpr Attr LABEL_ATTR = 0x1F;
+constexpr Attr FIELD_ATTR = 0x74;
+constexpr int FIELD_COUNT = 10;
+constexpr int FM_INDEX = 6;
+constexpr int SSB_INDEX = 12;
+constexpr int MORE_ITEM = 14;
+
+// Copies `n` characters of `from` (or blanks where it ends early) into a
+// terminated field.
+void fill_field(char *field, const char *from, int n) {
+    bool ended = false;
+    for (int i = 0; i < n; ++i) {
+        if (from[i] == '\0') ended = true;
+        field[i] = ended ? ' ' : from[i];
+    }
+    field[n] = '\0';
+}
+
+void fill_defaults() {
+    std::strcpy(qso.mhz, "14.300");
+    std::strcpy(qso.mode_letter, "S");
+    std::strcpy(qso.qsl, "P");
+    std::strcpy(qso.swl, "N");
+    const char time[] = {clock_text[0], clock_text[1], clock_text[3], clock_text[4], '\0'};
+    fill_field(qso.time_utc, time, 4);
+    fill_field(qso.day, today_text + 3, 2);
+    fill_field(qso.month, today_text, 2);
+    fill_field(qso.year, year_text, 4);
+}
+
+bool call_sign_empty() {
+    for (int i = 0; i < 15 && qso.call_sign[i]; ++i)
+        if (qso.call_sign[i] != ' ') return false;
+    return true;
+}
+
+int field_number(const char *text, int width) {
+    int value = 0;
+    for (int i = 0; i < width && text[i]; ++i)
+        if (text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+struct FieldDef {
+    int label_row, label_col;
+    const char *label;
+    int row, col;
+    char *buffer;
+    const char *picture;
+    int conversion;
+    int entry_mode;
+    Validator check;
+};
+
+void define_form() {
+    const FieldDef fields[FIELD_COUNT] = {
+        {1, 9, "Call Sign:", 1, 20, qso.call_sign, "***************", CONVERT_UPPER, ENTRY_CLEAR_FIRST,
+         check_call_sign},
+        {1, 42, "MHz:", 1, 47, qso.mhz, "*******", CONVERT_UPPER, ENTRY_CLEAR_FIRST, check_mhz},
+        {3, 11, "Mode: (", 3, 18, qso.mode_letter, "*", CONVERT_UPPER, ENTRY_EDIT, check_mode},
+        {3, 42, "RS(T):", 3, 49, qso.rst, "<12345><123456789>", CONVERT_NONE, ENTRY_EDIT, check_rst},
+        {5, 4, "Time (UTC):", 5, 16, qso.time_utc, "<012>#<012345>#", CONVERT_NONE, ENTRY_EDIT, check_time},
+        {5, 27, "Day:", 5, 32, qso.day, "<0123>#", CONVERT_NONE, ENTRY_EDIT, check_day},
+        {5, 37, "Month:", 5, 44, qso.month, "<01>#", CONVERT_NONE, ENTRY_EDIT, check_month},
+        {5, 49, "Year:", 5, 55, qso.year, "<12>###", CONVERT_NONE, ENTRY_EDIT, check_year},
+        {7, 11, "QSL (P/T):", 7, 22, qso.qsl, "A", CONVERT_UPPER, ENTRY_EDIT, check_qsl},
+        {7, 39, "SWL (Y/N):", 7, 50, qso.swl, "Y", CONVERT_UPPER, ENTRY_EDIT, check_swl},
+    };
+    form_begin(FIELD_ATTR, FIELD_ATTR, FIELD_COUNT);
+    for (int id = 1; id <= FIELD_COUNT; ++id) {
+        const FieldDef &f = fields[id - 1];
+        print_at(f.label_row, f.label_col, LABEL_ATTR, f.label);
+        form_field(f.row, f.col, f.buffer, f.picture, f.conversion, id, f.entry_mode, f.check, 0);
+    }
+    print_at(3, 19, LABEL_ATTR, ")");
+}
+
+// A refused save check: the message, then the cursor on the field to mend
+// when the next pass starts.
+void refuse_save(int bottom, int right_column, const char *line0, const char *line1, int field) {
+    field_error = 1;
+    show_form_message(bottom, right_column, line0, line1);
+    target_field = field;
+    goto_form_field();
+}
+
+// A call sign with "-" is taken for a listener's identifier; asks whether
+// to save anyway when SWL says otherwise. True to go ahead.
+bool confirm_call_swl() {
+    field_error = 1;
+    lift_form_window();
+    open_window_or_die(19, 7, 23, 71, 1, 0x4F, 0x4F);
+    shadow_if_colour();
+    print_at(0, 1, 0x4F, "Invalid Call/SWL cross reference:   The call appears to be an");
+    print_at(1, 1, 0x4F, "SWL and SWL is (N)o,  or the call may be a valid amateur call");
+    print_at(2, 1, 0x4F, "and SWL is (Y)es!   Should I continue with the save? [y/N]   ");
+    beep_error();
+    goto_rc(2, 57);
+    cursor_hidden(1);
+    mouse_mode_push(1);
+    int answer = get_choice("YyNn", 'N');
+    mouse_mode_pop();
+    close_window();
+    lower_form_window();
+    if (answer == 'Y') {
+        field_error = 0;
+        cursor_hidden(0);
+        return true;
+    }
+    target_field = 10;
+    goto_form_field();
+    return false;
+}
+
+void save_contact() {
+    open_window_or_die(20, 28, 22, 50, 1, 0x4F, 0x4F);
+    shadow_if_colour();
+    cursor_hidden(0);
+    goto_rc(0, 1);
+    // Five light shades turned into full blocks one per step, the cursor
+    // standing on the next shade.
+    window_puts("Saving \xB0\xB0\xB0\xB0\xB0\b\b\b\b\b");
+    window_putc(0xDB);
+    open_label_file_append();
+    window_putc(0xDB);
+    compose_label();
+    window_putc(0xDB);
+    append_label_record();
+    window_putc(0xDB);
+    close_label_file();
+    window_puts("\xDB saved!");
+    beep_notice();
+    delay_ticks(9);
+    close_window();
+    cursor_hidden(1);
+    label_file_present = 1;
+    defaults_pending = false;
+}
+
+}  // namespace
+
+int read_entry_key() {
+    int key = get_key();
+    save_request = 0;
+    if (key == KEY_F6 || key == KEY_CTRL_ENTER) {
+        save_request = 6;
+        return KEY_CTRL_ENTER;
+    }
+    return key;
+}
+
+void preselect_mode_menus() {
+    if (mode_index < MORE_ITEM) {
+        mode_menu_start_item = mode_index;
+        satellite_menu_start_item = 1;
+    } else {
+        mode_menu_start_item = MORE_ITEM;
+        satellite_menu_start_item = mode_index - (MORE_ITEM - 1);
+    }
+}
+
+void show_mode_name() {
+    int found = 0;
+    for (int n = 1; n <= MODE_COUNT && !found; ++n)
+        if (mode_table[n - 1].code == qso.mode_letter[0]) found = n;
+    mode_found = found != 0;
+    if (!mode_found) return;
+    mode_index = found;
+    print_at(3, 21, LABEL_ATTR, "         ");
+    preselect_mode_menus();
+    std::strncpy(qso.mode_name, mode_table[mode_index - 1].name, sizeof qso.mode_name - 1);
+    qso.mode_name[sizeof qso.mode_name - 1] = '\0';
+    print_at(3, 21, FIELD_ATTR, qso.mode_name);
+    if (mode_index == FM_INDEX || mode_index == SSB_INDEX)
+        print_at(3, 51, LABEL_ATTR, " ");
+    else
+        print_at(3, 51, FIELD_ATTR, "9");
+}
+
+bool save_checks() {
+    int day = field_number(qso.day, 2);
+    int month = field_number(qso.month, 2);
+    int year = field_number(qso.year, 4);
+    qso.month_number = static_cast<short>(month);
+
+    // Every year divisible by 4 is a leap year: exact for 1901 to 2099.
+    bool impossible = (day == 31 && (month == 2 || month == 4 || month == 6 || month == 9 || month == 11)) ||
+                      (day == 30 && month == 2) || (day == 29 && month == 2 && year % 4 != 0);
+    if (impossible) {
+        refuse_save(21, 45, "Invalid day/month/year combination!", nullptr, 6);
+        return false;
+    }
+    if (qso.qsl[0] == 'P' && qso.swl[0] == 'Y') {
+        refuse_save(22, 32, "QSL must be (T)hanks", "when SWL is (Y)es!  ", 9);
+        return false;
+    }
+    bool listener_call = std::strchr(qso.call_sign, '-') != nullptr;
+    if ((listener_call && qso.swl[0] == 'N') || (!listener_call && qso.swl[0] == 'Y')) return confirm_call_swl();
+    return true;
+}
+
+void add_new_labels() {
+    full_menu_start_item = 1;
+    short_menu_start_item = 2;
+    close_window();
+    close_window();
+    open_window_or_die(7, 7, 17, 71, 1, FORM_ATTR, FORM_ATTR);
+    shadow_if_colour();
+    window_title("[ Add/Create Labels ]", 2, FORM_ATTR);
+    border_text(" <Esc> Main ", 1, 14, FORM_ATTR);
+    border_text(" [F6] Save ", 1, 40, FORM_ATTR);
+    entry_form_ended = 0;
+    save_request = 0;
+    set_form_positions(7, 7, 6, 7);
+
+    while (!entry_form_ended) {
+        if (field_error)
+            field_error = 0;  // a refused save keeps the report as typed
+        else
+            std::strcpy(qso.rst, "59");
+        if (defaults_pending) {
+            defaults_pending = false;
+            fill_defaults();
+        }
+        show_mode_name();
+        // A blank call sign must still pass its check: make the field count
+        // as changed before the operator touches it.
+        if (call_sign_empty()) {
+            stuff_key(KEY_SPACE);
+            stuff_key(KEY_BACKSPACE);
+        }
+        qsl_echo_only = true;
+        check_qsl(qso.qsl);
+        qsl_echo_only = false;
+
+        define_form();
+        int last_key = 0;
+        form_key_hook(read_entry_key, &last_key);
+        form_read(1);
+        if (kit_error == KE_ESC) {
+            entry_form_ended = 1;
+            close_window();
+            draw_title_windows();
+            return;
+        }
+        // A form the kit cannot run would otherwise come back at once, pass
+        // after pass, without ever reading a key.
+        if (kit_error > KE_ESC) fatal_error(1);
+        if (save_request != 6) continue;
+        if (!save_checks()) continue;
+        save_contact();
+    }
+}
+
+void entry_reset_state() {
+    defaults_pending = true;
+    field_error = 0;
+    qsl_echo_only = false;
+    mode_index = 0;
+    mode_found = false;
+    mode_chosen = false;
+    mode_menu_start_item = 1;
+    satellite_menu_start_item = 1;
+}
+
+}  // namespace vorn
