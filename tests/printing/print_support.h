@@ -1,0 +1,182 @@
+// Shared pieces of the printing tests: the fixture (a file port in the work
+// directory, options set directly), a port double that fails chosen bytes,
+// and the printer sequences written out by hand from the printer tables.
+#pragma once
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "harness.h"
+#include "labels/labels.h"
+#include "platform/printer_port.h"
+#include "printing/printing.h"
+#include "shell/shell.h"
+
+namespace vorn::test {
+
+// ---- the printer sequences, byte for byte ------------------------------------
+inline const std::string ESC = "\x1b";
+inline const std::string PAGE_SETUP_1 =
+    ESC + "E" + ESC + "&l6D" + ESC + "&l2A" + ESC + "&l60F" + ESC + "&l3E" + ESC + "&l0O" + ESC + "&k3G" + ESC + "&k6H";
+inline const std::string PAGE_SETUP_2_SERIES2 = ESC + "&l3E" + ESC + "=";
+inline const std::string PAGE_SETUP_2_SERIES3 = ESC + "&l3E" + ESC + "*p+40Y";
+inline const std::string FONT_SERIES2 = ESC + "(8U" + ESC + "(s0p10.00h12.0v0s3b3T";
+inline const std::string FONT_SERIES3 = ESC + "(8U" + ESC + "(s1p18.50v1s3b4101T";
+inline const std::string SMALL = ESC + "(8U" + ESC + "(s0p16.67h8.5v0s0b0T";
+inline const std::string LEFT = ESC + "&a6C";
+inline const std::string RIGHT = ESC + "&a75C";
+inline const std::string RESET = ESC + "E";
+inline const std::string CAN = "\x18", SO = "\x0e", SI = "\x0f", DC2 = "\x12", BS_SLASH = "\x08/";
+inline const std::string LF = "\n", LFCR = "\n\r", CR = "\r";
+
+// ---- a port double -------------------------------------------------------------
+// Bytes are numbered from 0 in the order they are first offered; each number
+// may carry a list of statuses to return on successive attempts (a status
+// from the list means the byte was not taken). Everything else is taken.
+struct ScriptedPortState {
+    std::string taken;
+    std::vector<int> windows_open_when_taken;  // window_count() as each byte was taken
+    std::map<std::size_t, std::deque<int>> failures;
+    int attempts = 0;
+    int runs_opened = 0;
+    int finish_calls = 0;
+};
+inline ScriptedPortState scripted;
+
+class ScriptedPort : public PrinterPort {
+public:
+    int put_byte(unsigned char byte) override {
+        ++scripted.attempts;
+        auto it = scripted.failures.find(scripted.taken.size());
+        if (it != scripted.failures.end() && !it->second.empty()) {
+            int status = it->second.front();
+            it->second.pop_front();
+            return status;
+        }
+        scripted.taken += static_cast<char>(byte);
+        scripted.windows_open_when_taken.push_back(window_count());
+        return PRINTER_READY;
+    }
+    int finish() override {
+        ++scripted.finish_calls;
+        return PRINTER_READY;
+    }
+};
+
+inline std::unique_ptr<PrinterPort> make_scripted_port(int) {
+    ++scripted.runs_opened;
+    return std::make_unique<ScriptedPort>();
+}
+
+// ---- labels ----------------------------------------------------------------------
+struct Label {
+    std::string call, line2, line3, line4, line5;
+};
+
+inline Label sample_label(const std::string &call) {
+    return {call, "Thanks for the FB 2-way 14.3 MHz SSB contact of", "15-Mar-1993 at 1234 UTC.  Your signal was RS(T) 59",
+            "Please QSL - 73", ">>> Good luck <<<"};
+}
+
+// One line of VORN.LBL (the key is never printed).
+inline std::string record_line(const Label &l) {
+    return "2AB    $" + l.call + "$" + l.line2 + "$" + l.line3 + "$" + l.line4 + "$" + l.line5 + "\r\n";
+}
+
+// ---- the fixture -----------------------------------------------------------------
+class PrintTest : public KitTest {
+protected:
+    static inline std::vector<std::string> screens;
+    // The interior row of the progress window (rows 15-17, columns 6-23)
+    // while the "Press any key" window was up.
+    static inline std::string progress_at_acknowledgement;
+
+    static void record_screen() {
+        std::string s = screen_text();
+        if (screens.empty() || screens.back() != s) screens.push_back(s);
+        if (progress_at_acknowledgement.empty() && s.find("Press any key") != std::string::npos)
+            progress_at_acknowledgement = screen_text_at(16, 7, 16);
+    }
+
+    void SetUp() override {
+        KitTest::SetUp();
+        unsetenv("VORN_LPT1");
+        unsetenv("VORN_LPT2");
+        unsetenv("VORN_LPT3");
+        setenv("VORN_LPT1", (work_dir + "/lpt1.out").c_str(), 1);
+        scripted = ScriptedPortState{};
+        screens.clear();
+        progress_at_acknowledgement.clear();
+        set_idle_hook(record_screen);
+        std::strcpy(options.color, "N");
+        std::strcpy(options.auto_sort, "N");
+        sound_on = 1;
+        printer_port = 0;
+        set_printer('E', false, 0);
+    }
+
+    void TearDown() override {
+        unsetenv("VORN_LPT1");
+        KitTest::TearDown();
+    }
+
+    // Sets the printer choice and the values the options derive for it.
+    void set_printer(char choice, bool slash_zero, int blanks) {
+        options.printer[0] = choice;
+        options.printer[1] = '\0';
+        slash_zero_on = slash_zero;
+        std::strcpy(line_end, choice == 'I' ? "\n\r" : "\n");
+        blank_label_count = blanks;
+    }
+
+    void use_scripted_port() { set_printer_port_factory(make_scripted_port); }
+
+    void write_labels(const std::vector<Label> &labels) {
+        std::string text;
+        for (const Label &l : labels) text += record_line(l);
+        write_file("VORN.LBL", text);
+    }
+
+    std::string printed() const { return read_file("lpt1.out"); }
+
+    bool seen(const std::string &text) const {
+        for (const std::string &s : screens)
+            if (s.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    int tones_of(int divisor) const {
+        int n = 0;
+        for (const auto &t : backend.tones) n += t.divisor == divisor;
+        return n;
+    }
+    // beep_error ends on 2200, beep_notice on 800.
+    int error_beeps() const { return tones_of(2200); }
+    int notice_beeps() const { return tones_of(800); }
+
+    // True while this process holds VORN.LBL open.
+    bool label_file_open() const {
+        std::string wanted = work_dir + "/VORN.LBL";
+        DIR *dir = opendir("/proc/self/fd");
+        bool found = false;
+        while (dirent *e = readdir(dir)) {
+            char target[4096];
+            std::string link = std::string("/proc/self/fd/") + e->d_name;
+            ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == wanted) found = true;
+        }
+        closedir(dir);
+        return found;
+    }
+};
+
+}  // namespace vorn::test
