@@ -11,4 +11,69 @@ void import_cnt8();
 
 void import_reset_state();
 
+// ---- state of one import -----------------------------------------------------
+enum ImportKind { IMPORT_NONE, IMPORT_DXBASE, IMPORT_CNT1, IMPORT_CNT8 };
+extern ImportKind import_kind;
+extern int import_menu_start_item;  // 1-3, the importer chosen last
+
+constexpr int LINE_BUFFER_SIZE = 100;   // columns of line_buffer
+constexpr int LINE_READ_MAX = 99;       // characters taken by one read
+constexpr int NO_COLUMN = 999;
+// The current log line: always LINE_BUFFER_SIZE printable columns and a NUL.
+extern char line_buffer[LINE_BUFFER_SIZE + 1];
+
+struct ColumnMap {
+    int time_column;
+    int date_column;
+    int band_column;
+    int call_first_column;
+    int call_end_column;  // one past the last character
+    int mode_column;
+    int report_column;
+};
+extern ColumnMap column_map;
+
+extern char band_code[4];
+extern long qsos_in_file;
+extern long labels_saved;
+extern bool counts_window_open;
+extern bool import_accepted;
+extern int layout_variant;  // 0 not recognised, 1 or 2
+extern char month_abbrev[4];
+
+// Where the DOS root lies for "\DXB20\QSOLOG.SDF" and "\DXB30\QSOLOG.SDF";
+// "/" unless a test points it elsewhere. Kept by import_reset_state.
+void set_import_root(const char *directory);
+
+// ---- the shared pipeline -----------------------------------------------------
+void clear_line_buffer();
+void clear_column_map();
+// Reads the next piece of the log (up to 99 characters of a line) into
+// line_buffer; the line end, the columns past it, control characters and "$"
+// read as blanks. False at the end of the file.
+bool read_log_line();
+void show_import_counts();
+void take_time();
+void take_band();
+void take_call_sign();
+void save_imported_contact();
+void finish_import();
+
+// ---- the contest importers ---------------------------------------------------
+void import_contest_log();
+void check_picked_file(const char *picked);
+void ask_please_or_thanks();
+void show_not_contest_file();
+
+// The layout detection on the first line in line_buffer: sets layout_variant
+// and column_map, or leaves the variant 0.
+void detect_cnt1_layout();
+void detect_cnt8_layout();
+void set_contest_defaults();
+// The date and mode conversions of the detected layout.
+void convert_contest_line();
+
+// The DXBASE conversions of a marked line (date, card, mode, report).
+void convert_dxbase_line();
+
 }  // namespace vorn

@@ -1,0 +1,117 @@
+// The DXBASE importer: finds QSOLOG.SDF and turns the contacts marked for a
+// card into labels.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "import/import.h"
+#include "import/line_columns.h"
+#include "kit/kit.h"
+#include "labels/labels.h"
+#include "screen/screen.h"
+
+namespace vorn {
+
+namespace {
+
+const char LOG_NAME[] = "QSOLOG.SDF";
+std::string import_root = "/";
+
+bool same_name_nocase(const std::string &a, const char *b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x >= 'a' && x <= 'z' ? x - 32 : x) != (y >= 'a' && y <= 'z' ? y - 32 : y)) return false;
+    }
+    return true;
+}
+
+// The path of QSOLOG.SDF in `directory`, whatever the case of its name (DOS
+// names carry no case); "" when there is none. The exact spelling wins, else
+// the first in name order so that the choice does not depend on the scan.
+std::string find_log_in(const std::string &directory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path exact = fs::path(directory) / LOG_NAME;
+    if (fs::is_regular_file(exact, error)) return exact.string();
+    std::string best;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!same_name_nocase(name, LOG_NAME) || !it->is_regular_file(error)) continue;
+        if (best.empty() || name < fs::path(best).filename().string()) best = it->path().string();
+    }
+    return best;
+}
+
+// Tries one place; true when the log is open.
+bool open_log_in(const std::string &directory) {
+    std::string path = find_log_in(directory);
+    if (path.empty() || path.size() >= sizeof import_file_name) return false;
+    std::memcpy(import_file_name, path.c_str(), path.size() + 1);
+    open_import_file();
+    return !import_file_missing;
+}
+
+bool find_qsolog() {
+    std::string root = import_root;
+    if (root.empty() || root.back() != '/') root += '/';
+    // The current directory first, then the two DXBASE installations.
+    return open_log_in(".") || open_log_in(root + "DXB20") || open_log_in(root + "DXB30");
+}
+
+void show_log_not_found() {
+    beep_error();
+    open_window_or_die(14, 2, 18, 25, 1, 0x4F, 0x4F);
+    shadow_if_colour();
+    print_centered(0, 0x4F, "QSOLOG.SDF was not  ");
+    print_centered(1, 0x4F, "found.  See VORN.DOC");
+    print_centered(2, 0x4F, "for help!           ");
+    acknowledge_menu_message();
+}
+
+}  // namespace
+
+void set_import_root(const char *directory) { import_root = directory; }
+
+void convert_dxbase_line() {
+    take_two_digit_year(21);
+    copy_columns(qso.month, 23, 2);
+    qso.month_number = two_column_value(23);
+    copy_columns(qso.day, 25, 2);
+    std::memcpy(qso.qsl, column_char(20) == 'N' ? "P" : "T", 2);
+    // 1 CW, 2 RTTY, 3 SSB; any other code keeps the mode of the contact before.
+    char mode = column_char(19);
+    if (mode >= '1' && mode <= '3') set_mode_from_letter("CRS"[mode - '1']);
+    copy_columns(qso.rst, 34, 2);
+}
+
+void import_dxbase() {
+    import_menu_start_item = 1;
+    import_kind = IMPORT_DXBASE;
+    if (!find_qsolog()) {
+        show_log_not_found();
+        return;
+    }
+    clear_column_map();
+    column_map.time_column = 27;
+    column_map.date_column = 21;
+    column_map.band_column = 17;
+    column_map.call_first_column = 0;
+    column_map.call_end_column = 10;
+
+    open_label_file_append();
+    clear_line_buffer();
+    qsos_in_file = 0;
+    while (read_log_line()) {
+        ++qsos_in_file;
+        show_import_counts();
+        char mark = column_char(37);
+        if (mark != 'Y' && mark != 'y') continue;
+        convert_dxbase_line();
+        save_imported_contact();
+    }
+    finish_import();
+}
+
+}  // namespace vorn

@@ -1,0 +1,182 @@
+// The import menu and the pipeline every imported contact goes through on its
+// way to the label file.
+#include <cstring>
+
+#include "entry/entry.h"
+#include "import/import.h"
+#include "import/line_columns.h"
+#include "kit/kit.h"
+#include "labels/labels.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace vorn {
+
+ImportKind import_kind = IMPORT_NONE;
+int import_menu_start_item = 1;
+char line_buffer[LINE_BUFFER_SIZE + 1];
+ColumnMap column_map;
+char band_code[4];
+long qsos_in_file = 0;
+long labels_saved = 0;
+bool counts_window_open = false;
+bool import_accepted = false;
+int layout_variant = 0;
+char month_abbrev[4];
+
+void import_log_file() {
+    import_kind = IMPORT_NONE;
+    full_menu_start_item = 4;
+    short_menu_start_item = 3;
+    qsos_in_file = 0;
+
+    menu_begin(14, 10, 18, 19, 0, 0x1E, 0x1E, decorate_menu, 3);
+    menu_item(0, 0, "DXBASE", 'D', 1, MENU_CLOSE_FIRST, import_dxbase, 0, 0);
+    menu_item(1, 0, "CNT1  ", '1', 2, MENU_CLOSE_FIRST, import_cnt1, 0, 0);
+    menu_item(2, 0, "CNT8  ", '8', 3, MENU_CLOSE_FIRST, import_cnt8, 0, 0);
+    menu_end(import_menu_start_item, 2, 6, 1, 0x1B, 0x1F, 0, 0x71);
+    // Esc (0 with kit_error 1) just goes back to the main menu.
+    if (menu_get() < 0 && kit_error > KE_ESC) fatal_error(13);
+}
+
+void clear_line_buffer() {
+    std::memset(line_buffer, ' ', LINE_BUFFER_SIZE);
+    line_buffer[LINE_BUFFER_SIZE] = '\0';
+}
+
+void clear_column_map() {
+    column_map = {NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN};
+}
+
+bool read_log_line() {
+    if (!read_import_line(line_buffer, LINE_READ_MAX)) return false;
+    // The label record is one line of "$"-separated fields: a line end, any
+    // other control character or a "$" from the log must not reach it, and
+    // columns past the end of a short line must not show an older line.
+    int i = 0;
+    for (; i < LINE_BUFFER_SIZE && line_buffer[i] != '\0'; ++i) {
+        unsigned char c = static_cast<unsigned char>(line_buffer[i]);
+        if (c < 0x20 || c == 0x7F || c == '$') line_buffer[i] = ' ';
+    }
+    for (; i < LINE_BUFFER_SIZE; ++i) line_buffer[i] = ' ';
+    line_buffer[LINE_BUFFER_SIZE] = '\0';
+    return true;
+}
+
+void show_import_counts() {
+    // The counts as they stand in the window; a count that has not moved is
+    // not written again, which halves the drawing of a long import.
+    static long shown_qsos, shown_labels;
+    if (!counts_window_open) {
+        counts_window_open = true;
+        labels_saved = 0;
+        open_window_or_die(15, 2, 18, 25, 1, 0x60, 0x60);
+        shadow_if_colour();
+        window_title("[ Import Counts ]", 2, 0x60);
+        shown_qsos = shown_labels = -1;
+    }
+    if (qsos_in_file != shown_qsos) print_formatted_at(0, 1, 0x6F, "QSO's in file:%6ld", shown_qsos = qsos_in_file);
+    if (labels_saved != shown_labels) print_formatted_at(1, 1, 0x6F, " Labels saved:%6ld", shown_labels = labels_saved);
+}
+
+void set_import_mode(char letter, const char *name) {
+    qso.mode_letter[0] = letter;
+    qso.mode_letter[1] = '\0';
+    std::strncpy(qso.mode_name, name, sizeof qso.mode_name - 1);
+    qso.mode_name[sizeof qso.mode_name - 1] = '\0';
+}
+
+bool set_mode_from_letter(char letter) {
+    if (letter != 'C' && letter != 'R' && letter != 'S') return false;
+    for (const ModeEntry &mode : mode_table) {
+        if (mode.code == letter) {
+            set_import_mode(letter, mode.name);
+            return true;
+        }
+    }
+    return false;
+}
+
+void take_two_digit_year(int column) {
+    char two[3];
+    copy_columns(two, column, 2);
+    expand_two_digit_year(two, qso.year);
+}
+
+void take_time() { copy_columns(qso.time_utc, column_map.time_column, 4); }
+
+void take_band() {
+    std::memcpy(band_code, "   ", 4);
+    if (import_kind == IMPORT_DXBASE) {
+        // The DXBASE log writes 160 m as "16".
+        copy_columns(band_code, column_map.band_column, 2);
+        band_code[2] = std::strcmp(band_code, "16") == 0 ? '0' : ' ';
+        band_code[3] = '\0';
+    } else {
+        copy_columns(band_code, column_map.band_column, 3);
+    }
+    trim_left(band_code);
+    set_length(band_code, 3);
+    for (const BandEntry &band : band_table) {
+        if (std::memcmp(band.band_name, band_code, 3) == 0) {
+            std::strncpy(qso.mhz, band.mhz_text, sizeof qso.mhz - 1);
+            qso.mhz[sizeof qso.mhz - 1] = '\0';
+            set_length(qso.mhz, 7);
+            return;
+        }
+    }
+    std::memcpy(qso.mhz, "       ", 8);
+}
+
+void take_call_sign() {
+    std::memset(qso.call_sign, ' ', 15);
+    qso.call_sign[15] = '\0';
+    int first = column_map.call_first_column;
+    int count = column_map.call_end_column - first;
+    if (count > 15) count = 15;
+    for (int i = 0; i < count; ++i) qso.call_sign[i] = column_char(first + i);
+}
+
+void save_imported_contact() {
+    take_time();
+    take_band();
+    take_call_sign();
+    if (import_kind != IMPORT_DXBASE) convert_contest_line();
+    std::memcpy(qso.swl, "N", 2);
+    compose_label();
+    append_label_record();
+    ++labels_saved;
+    show_import_counts();
+    clear_line_buffer();
+}
+
+void finish_import() {
+    // A log without a single line never opened the counts window; open it now
+    // so that the acknowledgement closes the import's own window and not the
+    // main menu beneath it.
+    if (!counts_window_open) show_import_counts();
+    beep_notice();
+    acknowledge_menu_message();
+    defaults_pending = false;
+    label_file_present = 1;
+    counts_window_open = false;
+    close_label_file();
+    close_import_file();
+}
+
+void import_reset_state() {
+    import_kind = IMPORT_NONE;
+    import_menu_start_item = 1;
+    clear_line_buffer();
+    clear_column_map();
+    std::memcpy(band_code, "   ", 4);
+    qsos_in_file = 0;
+    labels_saved = 0;
+    counts_window_open = false;
+    import_accepted = false;
+    layout_variant = 0;
+    std::memcpy(month_abbrev, "   ", 4);
+    set_import_root("/");
+}
+
+}  // namespace vorn
