@@ -24,7 +24,7 @@ consteval std::array<unsigned char, CONFIG_BLOCK_SIZE> initial_block() {
         "YENE1YYY5"
         "\0\0\0\0\0\0\0\0\0"
         "$#@!>>[]<<*&^%"
-        "73 de the op - Rig: 100 W, Ant: dipole   "
+        " - 73 de the op, Rig: 100 W, Ant: dipole "
         ">>>  QSL label printed by VORN(tm) Version 5.5  <<<";
     static_assert(sizeof(text) == CONFIG_BLOCK_SIZE + 1);
     std::array<unsigned char, CONFIG_BLOCK_SIZE> block{};
@@ -67,10 +67,7 @@ int decimal_value(const char *option) { return option[0] >= '0' && option[0] <= 
 void show_save_notice(const char *first, const char *second) {
     sound_on = options.sound_option[0] == 'Y';
     lift_form_window();
-    open_window_or_die(19, 7, 22, 28, 1, 0x4F, 0x4F);
-    shadow_if_colour();
-    print_centered(0, 0x4F, first);
-    print_centered(1, 0x4F, second);
+    open_message_window(19, 7, 22, 28, 0x4F, 0x4F, {first, second});
     beep_notice();
     acknowledge_form_message();
 }

@@ -64,17 +64,10 @@ bool show_echo(int row, int col, int blank_width, char value, const Echo (&echoe
     return false;
 }
 
-// The refusal every option check shares: message under the lifted dialog,
-// acknowledged, dialog back in place, cursor stays on the one position.
-template <std::size_t N>
-int refuse(int top, int left, int bottom, int right, const char *const (&lines)[N]) {
-    beep_error();
-    lift_form_window();
-    open_window_or_die(top, left, bottom, right, 1, 0x4F, 0x4F);
-    shadow_if_colour();
-    for (std::size_t i = 0; i < N; ++i) print_centered(static_cast<int>(i), 0x4F, lines[i]);
-    acknowledge_form_message();
-    lower_form_window();
+// The refusal every option check shares; the cursor stays on the field's
+// one position.
+int refuse(int bottom, int right, std::initializer_list<const char *> lines) {
+    show_form_refusal(bottom, right, lines);
     return 1;
 }
 
@@ -84,33 +77,28 @@ bool is_one_of(char value, const char *allowed) { return value != '\0' && std::s
 
 int check_yes_no(char *text) {
     if (is_one_of(text[0], "YN")) return 0;
-    static const char *const lines[] = {"Must be (Y)es or (N)o!"};
-    return refuse(19, 7, 21, 32, lines);
+    return refuse(21, 32, {"Must be (Y)es or (N)o!"});
 }
 
 int check_month_format(char *text) {
     if (show_echo(3, 29, 7, text[0], month_echoes)) return 0;
-    static const char *const lines[] = {"Must be (E)nglish or (R)oman:", "  (Jan - Dec) or (I - XII)!  "};
-    return refuse(19, 7, 22, 39, lines);
+    return refuse(22, 39, {"Must be (E)nglish or (R)oman:", "  (Jan - Dec) or (I - XII)!  "});
 }
 
 int check_printer(char *text) {
     if (show_echo(5, 25, 34, text[0], printer_echoes)) return 0;
-    static const char *const lines[] = {"Must be (E)pson, (I)BM Proprinter, ", "HP LaserJet Series (2), Series (3),",
-                                        "or Series (4)!                     "};
-    return refuse(19, 7, 23, 45, lines);
+    return refuse(23, 45, {"Must be (E)pson, (I)BM Proprinter, ", "HP LaserJet Series (2), Series (3),",
+                           "or Series (4)!                     "});
 }
 
 int check_lpt_port(char *text) {
     if (is_one_of(text[0], "123")) return 0;
-    static const char *const lines[] = {"Must be 1, 2, or 3!"};
-    return refuse(19, 7, 21, 29, lines);
+    return refuse(21, 29, {"Must be 1, 2, or 3!"});
 }
 
 int check_blank_labels(char *text) {
     if (is_one_of(text[0], "0123456789")) return 0;
-    static const char *const lines[] = {"Must be 0 - 9!"};
-    return refuse(19, 7, 21, 24, lines);
+    return refuse(21, 24, {"Must be 0 - 9!"});
 }
 
 void configure_dialog() {

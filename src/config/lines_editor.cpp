@@ -29,13 +29,7 @@ void show_sample_label() {
 int check_user_line(char *text) {
     for (int i = 0; i < USER_BOTTOM_WIDTH && text[i] != '\0'; ++i) {
         if (text[i] != '$') continue;
-        lift_form_window();
-        open_window_or_die(19, 7, 21, 38, 1, 0x4F, 0x4F);
-        shadow_if_colour();
-        print_centered(0, 0x4F, "Dollar sign ($) not allowed!");
-        beep_error();
-        acknowledge_form_message();
-        lower_form_window();
+        show_form_refusal(21, 38, {"Dollar sign ($) not allowed!"});
         return i + 1;
     }
     return 0;

@@ -19,9 +19,6 @@ void preselect_mode_menus();
 bool save_checks();  // true when the contact may be saved
 
 void show_field_error(const char *text, int right_column);
-// A one- or two-line refusal under the form (rows 19 to `bottom`, columns 7
-// to `right_column`), acknowledged; leaves field_error alone.
-void show_form_message(int bottom, int right_column, const char *line0, const char *line1);
 int check_call_sign(char *text);
 int check_mhz(char *text);
 int check_mode(char *text);

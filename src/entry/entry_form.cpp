@@ -97,9 +97,9 @@ void define_form() {
 
 // A refused save check: the message, then the cursor on the field to mend
 // when the next pass starts.
-void refuse_save(int bottom, int right_column, const char *line0, const char *line1, int field) {
+void refuse_save(int bottom, int right_column, std::initializer_list<const char *> lines, int field) {
     field_error = 1;
-    show_form_message(bottom, right_column, line0, line1);
+    show_form_refusal(bottom, right_column, lines);
     target_field = field;
     goto_form_field();
 }
@@ -207,11 +207,11 @@ bool save_checks() {
     bool impossible = (day == 31 && (month == 2 || month == 4 || month == 6 || month == 9 || month == 11)) ||
                       (day == 30 && month == 2) || (day == 29 && month == 2 && year % 4 != 0);
     if (impossible) {
-        refuse_save(21, 45, "Invalid day/month/year combination!", nullptr, 6);
+        refuse_save(21, 45, {"Invalid day/month/year combination!"}, 6);
         return false;
     }
     if (qso.qsl[0] == 'P' && qso.swl[0] == 'Y') {
-        refuse_save(22, 32, "QSL must be (T)hanks", "when SWL is (Y)es!  ", 9);
+        refuse_save(22, 32, {"QSL must be (T)hanks", "when SWL is (Y)es!  "}, 9);
         return false;
     }
     bool listener_call = std::strchr(qso.call_sign, '-') != nullptr;

@@ -67,20 +67,9 @@ constexpr auto choosers = make_choosers(std::make_integer_sequence<int, MODE_COU
 
 }  // namespace
 
-void show_form_message(int bottom, int right_column, const char *line0, const char *line1) {
-    lift_form_window();
-    open_window_or_die(19, 7, bottom, right_column, 1, 0x4F, 0x4F);
-    shadow_if_colour();
-    print_centered(0, 0x4F, line0);
-    if (line1) print_centered(1, 0x4F, line1);
-    beep_error();
-    acknowledge_form_message();
-    lower_form_window();
-}
-
 void show_field_error(const char *text, int right_column) {
     field_error = 1;
-    show_form_message(21, right_column, text, nullptr);
+    show_form_refusal(21, right_column, {text});
 }
 
 int check_call_sign(char *text) {
@@ -149,7 +138,7 @@ int check_mode(char *text) {
         if (!mode_found) {
             // The field never keeps an unknown code: the message, then the
             // previous code and the cursor back in the field.
-            show_form_message(21, 37, "Invalid mode, (?) for menu!", nullptr);
+            show_form_refusal(21, 37, {"Invalid mode, (?) for menu!"});
             qso.mode_letter[0] = previous;
             text[0] = previous;
             show_mode_name();

@@ -133,13 +133,7 @@ void check_picked_file(const char *picked) {
         bool no_files = kit_error == KE_NO_FILES;
         close_window();
         if (no_files) {
-            beep_error();
-            open_window_or_die(14, 6, 18, 22, 1, 0x4F, 0x4F);
-            shadow_if_colour();
-            print_centered(0, 0x4F, "No files, see");
-            print_centered(1, 0x4F, "VORN.DOC for ");
-            print_centered(2, 0x4F, "help!        ");
-            acknowledge_menu_message();
+            show_menu_refusal(14, 6, 18, 22, {"No files, see", "VORN.DOC for ", "help!        "});
         }
         return;
     }
@@ -161,23 +155,12 @@ void check_picked_file(const char *picked) {
 }
 
 void show_not_contest_file() {
-    beep_error();
-    open_window_or_die(14, 2, 18, 26, 1, 0x4F, 0x4F);
-    shadow_if_colour();
-    print_centered(0, 0x4F, "This is not a valid ");
-    print_centered(1, 0x4F, "contest file, please");
-    print_centered(2, 0x4F, "read VORN.DOC!      ");
-    acknowledge_menu_message();
+    show_menu_refusal(14, 2, 18, 26, {"This is not a valid ", "contest file, please", "read VORN.DOC!      "});
 }
 
 void ask_please_or_thanks() {
-    open_window_or_die(15, 6, 17, 21, 1, 0x4F, 0x4F);
-    shadow_if_colour();
-    print_centered(0, 0x4F, import_file_name);
-    open_window_or_die(15, 55, 18, 74, 1, 0x4F, 0x4F);
-    shadow_if_colour();
-    print_centered(0, 0x4F, "Please or Thanks");
-    print_centered(1, 0x4F, "  QSL?   [P/t]  ");
+    open_message_window(15, 6, 17, 21, 0x4F, 0x4F, {import_file_name});
+    open_message_window(15, 55, 18, 74, 0x4F, 0x4F, {"Please or Thanks", "  QSL?   [P/t]  "});
     goto_rc(1, 11);
     cursor_hidden(1);
     mouse_mode_push(1);

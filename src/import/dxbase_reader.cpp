@@ -61,13 +61,7 @@ bool find_qsolog() {
 }
 
 void show_log_not_found() {
-    beep_error();
-    open_window_or_die(14, 2, 18, 25, 1, 0x4F, 0x4F);
-    shadow_if_colour();
-    print_centered(0, 0x4F, "QSOLOG.SDF was not  ");
-    print_centered(1, 0x4F, "found.  See VORN.DOC");
-    print_centered(2, 0x4F, "for help!           ");
-    acknowledge_menu_message();
+    show_menu_refusal(14, 2, 18, 25, {"QSOLOG.SDF was not  ", "found.  See VORN.DOC", "for help!           "});
 }
 
 }  // namespace

@@ -34,10 +34,7 @@ void count_labels() {
 void delete_label_file() {
     full_menu_start_item = 3;
     short_menu_start_item = 2;
-    open_window_or_die(12, 3, 15, 25, 1, 0x74, 0x74);
-    shadow_if_colour();
-    print_centered(0, 0x74, "Delete VORN.LBL... ");
-    print_centered(1, 0x74, "are you sure? [y/N]");
+    open_message_window(12, 3, 15, 25, 0x74, 0x74, {"Delete VORN.LBL... ", "are you sure? [y/N]"});
     goto_rc(1, 18);
     beep_error();
     cursor_hidden(1);
@@ -49,9 +46,7 @@ void delete_label_file() {
         unlink("VORN.BAK");
         print_at(1, 16, 0x74, "Yes");
         label_file_present = 0;
-        open_window_or_die(18, 3, 20, 26, 1, 0x6E, 0x6E);
-        shadow_if_colour();
-        print_centered(0, 0x6E, "VORN.LBL was deleted");
+        open_message_window(18, 3, 20, 26, 0x6E, 0x6E, {"VORN.LBL was deleted"});
         beep_notice();
         acknowledge_menu_message();
     }
@@ -77,13 +72,7 @@ void sort_labels() {
     if (!sort_label_file(show_sort_step)) {
         sort_failed = true;
         close_window();
-        open_window_or_die(14, 3, 18, 26, 1, 0x4F, 0x4F);
-        shadow_if_colour();
-        print_centered(0, 0x4F, "Sort failed, the    ");
-        print_centered(1, 0x4F, "label file was left ");
-        print_centered(2, 0x4F, "as it was.          ");
-        beep_error();
-        acknowledge_menu_message();
+        show_menu_refusal(14, 3, 18, 26, {"Sort failed, the    ", "label file was left ", "as it was.          "});
         return;
     }
     window_putc(0xDB);

@@ -27,13 +27,9 @@ const char line1_font_series3[] = "\033(8U\033(s1p18.50v1s3b4101T";
 // try again, false when the user chose Esc.
 bool printer_error_retry() {
     beep_error();
-    open_window_or_die(13, 54, 19, 76, 1, 0xCF, 0x4F);
-    shadow_if_colour();
-    print_centered(0, 0x4F, "Printer error - fix");
-    print_centered(1, 0x4F, "problem and press  ");
-    print_centered(2, 0x4F, "any key to continue");
-    print_centered(3, 0x4F, "or <Esc> to return ");
-    print_centered(4, 0x4F, "to main menu!      ");
+    open_message_window(13, 54, 19, 76, 0xCF, 0x4F,
+                        {"Printer error - fix", "problem and press  ", "any key to continue", "or <Esc> to return ",
+                         "to main menu!      "});
     int key = get_key();
     close_window();
     return key != KEY_ESC;

@@ -61,6 +61,28 @@ void open_window_or_die(int top, int left, int bottom, int right, int style, Att
     if (!open_window(top, left, bottom, right, style, border_attr, text_attr)) fatal_error(1);
 }
 
+void open_message_window(int top, int left, int bottom, int right, Attr border_attr, Attr text_attr,
+                         std::initializer_list<const char *> lines) {
+    open_window_or_die(top, left, bottom, right, 1, border_attr, text_attr);
+    shadow_if_colour();
+    int row = 0;
+    for (const char *line : lines) print_centered(row++, text_attr, line);
+}
+
+void show_menu_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines) {
+    open_message_window(top, left, bottom, right, 0x4F, 0x4F, lines);
+    beep_error();
+    acknowledge_menu_message();
+}
+
+void show_form_refusal(int bottom, int right, std::initializer_list<const char *> lines) {
+    lift_form_window();
+    open_message_window(19, 7, bottom, right, 0x4F, 0x4F, lines);
+    beep_error();
+    acknowledge_form_message();
+    lower_form_window();
+}
+
 namespace {
 
 // The "Press any key" wait shared by both acknowledgements: it closes its

@@ -3,6 +3,8 @@
 // acknowledgements, the final key wait and the fatal error exit.
 #pragma once
 
+#include <initializer_list>
+
 #include "kit/kit.h"
 
 namespace vorn {
@@ -29,6 +31,17 @@ void final_key_wait();
 [[noreturn]] void fatal_error(int code);
 // The message of a fatal error code ("" for an unknown code).
 const char *fatal_message(int code);
+
+// Opens a message window in the house style: a double border, the shadow
+// when in colour, and each line centred from row 0 in the text attribute.
+void open_message_window(int top, int left, int bottom, int right, Attr border_attr, Attr text_attr,
+                         std::initializer_list<const char *> lines);
+// A refusal in the menu area: the white-on-red window, the error beep and
+// the "Press any key" wait, which closes the window again.
+void show_menu_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines);
+// A refusal under a form: the form lifted, the white-on-red window from row
+// 19, column 7, the error beep, the acknowledgement, the form put back.
+void show_form_refusal(int bottom, int right, std::initializer_list<const char *> lines);
 
 // Opens a window; a failure is fatal_error(1).
 void open_window_or_die(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr);
