@@ -48,6 +48,10 @@ unsigned char *config_block();
 // Offset of the marker inside config_block() (18).
 constexpr int CONFIG_MARKER_OFFSET = 18;
 
+// The window of the Configure dialog and the lines editor: columns 7 to 71,
+// its title, and the Esc/F2/F6 texts in the bottom border.
+void open_settings_window(int top, int bottom, const char *title);
+
 void apply_options();
 void load_user_lines();
 void store_options();

@@ -74,6 +74,15 @@ void show_save_notice(const char *first, const char *second) {
 
 }  // namespace
 
+void open_settings_window(int top, int bottom, const char *title) {
+    open_window_or_die(top, 7, bottom, 71, 1, 0x1B, 0x1B);
+    shadow_if_colour();
+    window_title(title, 2, 0x1B);
+    border_text("<Esc> Main", 1, 3, 0x1B);
+    border_text("[F2] Save temporary", 1, 19, 0x1B);
+    border_text("[F6] Save permanent", 1, 43, 0x1B);
+}
+
 Options options;
 int sound_on;
 int slash_zero_on;

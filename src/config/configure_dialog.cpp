@@ -107,12 +107,7 @@ void configure_dialog() {
     close_window();
     close_window();
 
-    open_window_or_die(6, 7, 18, 71, 1, 0x1B, 0x1B);
-    shadow_if_colour();
-    window_title("[ Configure VORN ]", 2, 0x1B);
-    border_text("<Esc> Main", 1, 3, 0x1B);
-    border_text("[F2] Save temporary", 1, 19, 0x1B);
-    border_text("[F6] Save permanent", 1, 43, 0x1B);
+    open_settings_window(6, 18, "[ Configure VORN ]");
 
     check_month_format(options.month_format);
     check_printer(options.printer);

@@ -42,12 +42,7 @@ void edit_user_lines() {
     close_window();
     close_window();
 
-    open_window_or_die(7, 7, 17, 71, 1, 0x1B, 0x1B);
-    shadow_if_colour();
-    window_title("[ Modify lines 4/5 ]", 2, 0x1B);
-    border_text("<Esc> Main", 1, 3, 0x1B);
-    border_text("[F2] Save temporary", 1, 19, 0x1B);
-    border_text("[F6] Save permanent", 1, 43, 0x1B);
+    open_settings_window(7, 17, "[ Modify lines 4/5 ]");
 
     char line4[USER_LINE4_WIDTH + 1];
     char bottom[USER_BOTTOM_WIDTH + 1];
