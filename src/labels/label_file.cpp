@@ -238,8 +238,12 @@ bool read_label_record() {
     return label_reader.is_open() && label_reader.read_line(record_buffer, RECORD_BUFFER_SIZE - 1);
 }
 
+// The last log read filled the buffer without reaching its line end.
+static bool import_piece_open = false;
+
 void open_import_file() {
     if (import_reader.is_open()) import_reader.discard();
+    import_piece_open = false;
     import_file_name[sizeof import_file_name - 1] = '\0';
     import_file_missing = !import_reader.open(import_file_name);
 }
@@ -253,10 +257,17 @@ bool read_import_line(char *buffer, int max) {
         buffer[0] = '\0';
         return false;
     }
-    return import_reader.read_line(buffer, max);
+    bool got = import_reader.read_line(buffer, max);
+    // A line end right after a full piece only closes that line; read on its
+    // own it would count as an empty line and become a label of nothing.
+    if (got && import_piece_open && buffer[0] == '\n' && buffer[1] == '\0') got = import_reader.read_line(buffer, max);
+    int len = got ? static_cast<int>(std::strlen(buffer)) : 0;
+    import_piece_open = len == max && buffer[len - 1] != '\n';
+    return got;
 }
 
 void rewind_import_file() {
+    import_piece_open = false;
     if (import_reader.is_open()) import_reader.rewind();
 }
 
@@ -264,6 +275,7 @@ void labels_reset_state() {
     label_reader.discard();
     label_appender.discard();
     import_reader.discard();
+    import_piece_open = false;
     labels_sorted = false;
     sort_called_from_print = false;
     sort_failed = false;

@@ -93,12 +93,16 @@ TEST_F(LabelFileTest, DosTextReads) {
 
 TEST_F(LabelFileTest, ImportLinesOf99) {
     const std::string l150(150, 'q');
-    write_file("LOG.RES", "short\r\n" + l150 + "\r\n" + std::string(99, 'r') + "\n");
+    write_file("LOG.RES", "short\r\n" + l150 + "\r\n" + std::string(99, 'r') + "\n" + std::string(198, 's') +
+                              "\r\nlast\n");
     std::strcpy(import_file_name, "LOG.RES");
     open_import_file();
     ASSERT_FALSE(import_file_missing);
-    const std::vector<std::string> expected = {"short\n", l150.substr(0, 99), l150.substr(99) + "\n",
-                                               std::string(99, 'r'), "\n"};
+    // A line of exactly 99 characters (or 198) is one piece (or two): its line
+    // end is not read as an empty line of its own.
+    const std::vector<std::string> expected = {"short\n",          l150.substr(0, 99), l150.substr(99) + "\n",
+                                               std::string(99, 'r'), std::string(99, 's'), std::string(99, 's'),
+                                               "last\n"};
     EXPECT_EQ(read_all_import_lines(99), expected);
     rewind_import_file();
     EXPECT_EQ(read_all_import_lines(99), expected);
