@@ -65,9 +65,14 @@ bool show_echo(int row, int col, int blank_width, char value, const Echo (&echoe
 }
 
 // The refusal every option check shares; the cursor stays on the field's
-// one position.
+// one position. The beep sounds first, while the dialog still stands where
+// the user typed, and only then does the message push it up.
 int refuse(int bottom, int right, std::initializer_list<const char *> lines) {
-    show_form_refusal(bottom, right, lines);
+    beep_error();
+    lift_form_window();
+    open_message_window(19, 7, bottom, right, 0x4F, 0x4F, lines);
+    acknowledge_form_message();
+    lower_form_window();
     return 1;
 }
 

@@ -17,7 +17,7 @@ int last_form_key;
 void show_sample_label() {
     print_at(1, 6, 0x1F, "--> Sample label <--");
     print_at(1, 40, 0x74, "--> Lines 4/5 <--");
-    print_at(3, 6, 0x1F, "*   *    C A L L S I G N    *   *");
+    print_at(3, 15, 0x1F, "*   *    C A L L S I G N    *   *");
     print_at(4, 6, 0x1F, "Thanks for the FB 2-way 14.300 MHz, SSB contact of");
     print_formatted_at(5, 6, 0x1F, "%s at %c%c%c%c UTC.  Your signal was RS(T) 59", date_line_text, clock_text[0],
                        clock_text[1], clock_text[3], clock_text[4]);

@@ -1,8 +1,8 @@
 // The checks of the single entry-form fields and the mode and satellite
 // pick menus behind "?" in the Mode field.
 #include <array>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -110,9 +110,13 @@ int check_mhz(char *text) {
         for (const char *p = text; *p; ++p)
             if (!is_digit(*p) && *p != '.') valid = false;
         if (valid) {
-            // Single precision on both sides, so that the band edges
-            // themselves (7.3, 10.15, 14.35) are inside.
-            float mhz = static_cast<float>(std::strtod(text, nullptr));
+            // Read with a point whatever the terminal's locale says (a
+            // decimal comma would cut 10.15 to 10). Single precision on both
+            // sides, so that the band edges themselves (7.3, 10.15, 14.35)
+            // are inside. A text that is no number ("." alone) stays 0.
+            double value = 0.0;
+            std::from_chars(text, text + std::strlen(text), value);
+            float mhz = static_cast<float>(value);
             bool in_band = false;
             for (const MhzRange &range : mhz_ranges)
                 if (mhz >= range.lowest && mhz <= range.highest) in_band = true;

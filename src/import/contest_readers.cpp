@@ -133,7 +133,7 @@ void check_picked_file(const char *picked) {
         bool no_files = kit_error == KE_NO_FILES;
         close_window();
         if (no_files) {
-            show_menu_refusal(14, 6, 18, 22, {"No files, see", "VORN.DOC for ", "help!        "});
+            show_import_refusal(14, 6, 18, 22, {"No files, see", "VORN.DOC for ", "help!        "});
         }
         return;
     }
@@ -155,11 +155,14 @@ void check_picked_file(const char *picked) {
 }
 
 void show_not_contest_file() {
-    show_menu_refusal(14, 2, 18, 26, {"This is not a valid ", "contest file, please", "read VORN.DOC!      "});
+    show_import_refusal(14, 2, 18, 26, {"This is not a valid ", "contest file, please", "read VORN.DOC!      "});
 }
 
 void ask_please_or_thanks() {
-    open_message_window(15, 6, 17, 21, 0x4F, 0x4F, {import_file_name});
+    // A DOS name always fits the 14 columns; a longer one shows its start
+    // rather than nothing at all.
+    std::string shown_name(import_file_name, strnlen(import_file_name, 14));
+    open_message_window(15, 6, 17, 21, 0x4F, 0x4F, {shown_name.c_str()});
     open_message_window(15, 55, 18, 74, 0x4F, 0x4F, {"Please or Thanks", "  QSL?   [P/t]  "});
     goto_rc(1, 11);
     cursor_hidden(1);

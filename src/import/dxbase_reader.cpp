@@ -27,18 +27,22 @@ bool same_name_nocase(const std::string &a, const char *b) {
     return true;
 }
 
-// The path of QSOLOG.SDF in `directory`, whatever the case of its name (DOS
-// names carry no case); "" when there is none. The exact spelling wins, else
-// the first in name order so that the choice does not depend on the scan.
-std::string find_log_in(const std::string &directory) {
+// The path of the entry `wanted` in `directory` (a regular file, or a
+// directory when `want_directory`), whatever the case of its name (DOS names
+// carry no case); "" when there is none. The exact spelling wins, else the
+// first in name order so that the choice does not depend on the scan.
+std::string find_entry_in(const std::string &directory, const char *wanted, bool want_directory) {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path exact = fs::path(directory) / LOG_NAME;
-    if (fs::is_regular_file(exact, error)) return exact.string();
+    auto fits = [&](const fs::path &path) {
+        return want_directory ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
+    };
+    fs::path exact = fs::path(directory) / wanted;
+    if (fits(exact)) return exact.string();
     std::string best;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (!same_name_nocase(name, LOG_NAME) || !it->is_regular_file(error)) continue;
+        if (!same_name_nocase(name, wanted) || !fits(it->path())) continue;
         if (best.empty() || name < fs::path(best).filename().string()) best = it->path().string();
     }
     return best;
@@ -46,7 +50,8 @@ std::string find_log_in(const std::string &directory) {
 
 // Tries one place; true when the log is open.
 bool open_log_in(const std::string &directory) {
-    std::string path = find_log_in(directory);
+    if (directory.empty()) return false;
+    std::string path = find_entry_in(directory, LOG_NAME, false);
     if (path.empty() || path.size() >= sizeof import_file_name) return false;
     std::memcpy(import_file_name, path.c_str(), path.size() + 1);
     open_import_file();
@@ -57,11 +62,12 @@ bool find_qsolog() {
     std::string root = import_root;
     if (root.empty() || root.back() != '/') root += '/';
     // The current directory first, then the two DXBASE installations.
-    return open_log_in(".") || open_log_in(root + "DXB20") || open_log_in(root + "DXB30");
+    return open_log_in(".") || open_log_in(find_entry_in(root, "DXB20", true)) ||
+           open_log_in(find_entry_in(root, "DXB30", true));
 }
 
 void show_log_not_found() {
-    show_menu_refusal(14, 2, 18, 25, {"QSOLOG.SDF was not  ", "found.  See VORN.DOC", "for help!           "});
+    show_import_refusal(14, 2, 18, 25, {"QSOLOG.SDF was not  ", "found.  See VORN.DOC", "for help!           "});
 }
 
 }  // namespace

@@ -49,18 +49,29 @@ void clear_column_map() {
 }
 
 bool read_log_line() {
+    // Blanks first: the read's own terminator is then the last NUL in the
+    // buffer, so a NUL inside the line does not cut off the columns after it.
+    clear_line_buffer();
     if (!read_import_line(line_buffer, LINE_READ_MAX)) return false;
+    int end = LINE_READ_MAX;
+    while (end > 0 && line_buffer[end] != '\0') --end;
     // The label record is one line of "$"-separated fields: a line end, any
     // other control character or a "$" from the log must not reach it, and
     // columns past the end of a short line must not show an older line.
-    int i = 0;
-    for (; i < LINE_BUFFER_SIZE && line_buffer[i] != '\0'; ++i) {
+    for (int i = 0; i < end; ++i) {
         unsigned char c = static_cast<unsigned char>(line_buffer[i]);
         if (c < 0x20 || c == 0x7F || c == '$') line_buffer[i] = ' ';
     }
-    for (; i < LINE_BUFFER_SIZE; ++i) line_buffer[i] = ' ';
+    for (int i = end; i < LINE_BUFFER_SIZE; ++i) line_buffer[i] = ' ';
     line_buffer[LINE_BUFFER_SIZE] = '\0';
     return true;
+}
+
+void show_import_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines) {
+    // The import sounds its beep before the window opens.
+    beep_error();
+    open_message_window(top, left, bottom, right, 0x4F, 0x4F, lines);
+    acknowledge_menu_message();
 }
 
 void show_import_counts() {

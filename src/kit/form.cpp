@@ -24,6 +24,7 @@ struct Field {
     std::string entry_text;   // as the cursor entered the field (Ctrl-R)
     bool changed = false;     // since the form started
     bool changed_here = false;  // since the cursor entered the field
+    bool changed_at_entry = false;  // `changed` as the cursor entered (Ctrl-R)
 
     int width() const { return static_cast<int>(accepts.size()); }
 };
@@ -144,8 +145,10 @@ private:
         fl.text = padded(buf.data(), fl.width());
         draw_field(i);
         if (r == 0) return true;
-        cur_ = i;
-        pos_ = r > fl.width() ? 0 : r - 1;
+        // Refused at acceptance: the cursor enters that field afresh (insert
+        // mode off, Ctrl-R back to this text).
+        if (i != cur_) enter(i);
+        pos_ = r < 1 || r > fl.width() ? 0 : r - 1;
         draw_all();
         return false;
     }
@@ -156,6 +159,7 @@ private:
         insert_ = false;
         field().entry_text = field().text;
         field().changed_here = false;
+        field().changed_at_entry = field().changed;
     }
 
     // Leaves the current field for field i; false when its check refused.
@@ -309,6 +313,7 @@ private:
             case KEY_CTRL_R:
                 fl.text = fl.entry_text;
                 fl.changed_here = false;
+                fl.changed = fl.changed_at_entry;
                 pos_ = 0;
                 break;
             case KEY_CTRL_Y:
@@ -397,6 +402,7 @@ int form_read(int start_id) {
     FormDef def = std::move(building);
     stage = Stage::NONE;
     if (def.fields.empty()) return kit_error = KE_NO_FIELDS, -1;
+    if (!kit_detail::active()) return kit_error = KE_NO_WINDOW, -1;
     Runner runner(std::move(def), kit_detail::active()->handle, key_reader, last_key_out);
     return runner.run(start_id);
 }

@@ -1,6 +1,7 @@
 // The file picker: the ordinary files of the current directory that match a
 // wildcard, in columns, sorted by name.
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,12 @@ std::vector<std::string> matching_files(const char *wildcard) {
         if (wildcard_match(wildcard, e->d_name)) names.emplace_back(e->d_name);
     }
     closedir(dir);
-    std::sort(names.begin(), names.end());
+    // Names match without regard to case, so they sort that way too, as
+    // the all-capital DOS names did.
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        int c = strcasecmp(a.c_str(), b.c_str());
+        return c != 0 ? c < 0 : a < b;
+    });
     if (names.size() > MAX_FILES) names.resize(MAX_FILES);
     return names;
 }

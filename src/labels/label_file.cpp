@@ -146,6 +146,14 @@ private:
 // The label file opened for appending: LF goes out as CR LF.
 class DosTextAppender {
 public:
+    // A fatal error ends the program with the file still open (an import
+    // keeps it open throughout): the labels appended so far still go out.
+    ~DosTextAppender() {
+        if (fd_ < 0) return;
+        flush();
+        ::close(fd_);
+    }
+
     bool open(const char *name) {
         fd_ = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         buffer_.clear();

@@ -47,6 +47,10 @@ public:
         return PRINTER_READY;
     }
 
+    int flush() override { return fd_ < 0 || head_ == tail_ ? PRINTER_READY : write_out(); }
+
+    void drop() override { head_ = tail_ = 0; }
+
     int finish() override {
         if (job_status_ >= 0) return job_status_;
         if (fd_ < 0 && !stdin_closed_ && !try_open()) return PRINTER_TIMED_OUT;
@@ -253,6 +257,12 @@ void printer_run_begin(int port) {
 int printer_put_byte(int port, unsigned char byte) {
     if (!run_port) printer_run_begin(port);
     return run_port->put_byte(byte);
+}
+
+int printer_run_flush() { return run_port ? run_port->flush() : PRINTER_READY; }
+
+void printer_run_drop() {
+    if (run_port) run_port->drop();
 }
 
 int printer_run_finish() { return run_port ? run_port->finish() : PRINTER_READY; }

@@ -29,9 +29,14 @@ class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
     // Hands one byte over and returns the status. A byte that failed was not
-    // taken; sending it again is a retry. Bytes may be held back for speed,
-    // so a failure may surface on a later byte or in finish().
+    // taken; sending it again is a retry. Bytes may be held back for speed
+    // until flush(), so a failure may surface on a later byte or there.
     virtual int put_byte(unsigned char byte) = 0;
+    // Delivers the bytes held back. On a failure the bytes not yet delivered
+    // stay held, and calling it again is a retry.
+    virtual int flush() { return PRINTER_READY; }
+    // Forgets the bytes held back: the user gave up on them.
+    virtual void drop() {}
     // Delivers everything held back and completes the job (a command's exit
     // status included). May be called again after a failure to retry.
     virtual int finish() = 0;
@@ -54,6 +59,9 @@ void printer_run_begin(int port);
 // The BIOS print-a-character call on the run's port (a run on `port` is begun
 // when none is open).
 int printer_put_byte(int port, unsigned char byte);
+// flush() and drop() on the run's port; READY when no run is open.
+int printer_run_flush();
+void printer_run_drop();
 // finish() on the run's port; READY when no run is open.
 int printer_run_finish();
 // Closes the run's port without delivering anything more.

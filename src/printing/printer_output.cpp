@@ -58,8 +58,12 @@ void send_to_printer(const char *text) {
     print_aborted = false;
     for (const char *p = text; *p; ++p) {
         auto byte = static_cast<unsigned char>(*p);
-        if (!deliver([byte] { return printer_put_byte(printer_port, byte); })) return;
+        if (!deliver([byte] { return printer_put_byte(printer_port, byte); })) break;
     }
+    // Nothing is held back past the text: a printer that is off shows its
+    // error while this text is sent, not some labels later. After an Esc the
+    // bytes behind the failed one must never reach the printer.
+    if (print_aborted || !deliver(printer_run_flush)) printer_run_drop();
 }
 
 void hp_page_setup() {

@@ -1,6 +1,7 @@
 // The Configure dialog and the lines 4/5 editor, driven by keys.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../shell/screen_recorder.h"
 #include "config/config.h"
@@ -142,6 +143,54 @@ TEST_F(DialogTest, RefusedValuesShowTheirMessageAndKeepTheCursorInTheField) {
     }
 }
 
+// Keeps, for each tone, where the form window stood and whether the
+// message was on the screen when the tone began.
+struct ToneWatcher : HeadlessBackend {
+    struct Moment {
+        int form_top;  // first row with a double-line corner in column 7
+        bool message_shown;
+    };
+    std::string message;
+    std::vector<Moment> moments;
+    void sound(int divisor, int ticks) override {
+        Moment moment{-1, screen_text().find(message) != std::string::npos};
+        for (int r = 0; r < SCREEN_ROWS && moment.form_top < 0; ++r)
+            if (screen_cell(r, 7).ch == 0xC9) moment.form_top = r;
+        moments.push_back(moment);
+        HeadlessBackend::sound(divisor, ticks);
+    }
+};
+
+TEST_F(DialogTest, ConfigureBeepsBeforeItsRefusalAndTheLinesEditorAfterIt) {
+    struct Case {
+        void (*dialog)();
+        std::vector<int> keys;
+        const char *message;
+        bool beep_first;
+        int form_top_at_beep;  // home row when the beep comes first, lifted row otherwise
+    } cases[] = {
+        {configure_dialog, {KEY_CTRL_U, KEY_ENTER}, "Must be (Y)es or (N)o!", true, 6},
+        {edit_user_lines, {key_for_char('$'), KEY_ENTER}, "Dollar sign ($) not allowed!", false, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        fresh();
+        ToneWatcher watcher;
+        watcher.message = c.message;
+        for (int key : c.keys) watcher.push_key(key);
+        watcher.push_pause(2);
+        watcher.push_key(KEY_SPACE);
+        kit_start(watcher);
+        const int ended = run(c.dialog);
+        kit_start(backend);
+        EXPECT_EQ(ended, SCRIPT_EXHAUSTED);
+        ASSERT_EQ(watcher.moments.size(), 2u) << "the two tones of the error beep";
+        EXPECT_EQ(watcher.moments[0].message_shown, !c.beep_first);
+        EXPECT_EQ(watcher.moments[0].form_top, c.form_top_at_beep);
+        EXPECT_NE(ScreenRecorder::first_with(c.message), nullptr) << "the message was shown";
+    }
+}
+
 TEST_F(DialogTest, RefusedPrinterLeavesTheEchoAreaBlank) {
     enter_times(3);
     keys({key_for_char('x')});
@@ -216,8 +265,26 @@ TEST_F(DialogTest, LinesEditorShowsTheSampleLabelWithTodaysDateAndTime) {
     EXPECT_EQ(run(edit_user_lines), SCRIPT_EXHAUSTED);
     EXPECT_NE(row(7).find("[ Modify lines 4/5 ]"), std::string::npos);
     EXPECT_EQ(text_at(17, 7 + 43, 19), "[F6] Save permanent");
-    EXPECT_EQ(text_at(ED_ROW + 5, ED_COL + 6, 50), "10-Dec-1993 at 1435 UTC.  Your signal was RS(T) 59");
-    EXPECT_EQ(text_at(ED_ROW + 6, ED_COL + 6, 10), "Please QSL");
+    struct Text {
+        int row, col;
+        Attr attr;
+        const char *text;
+    } sample[] = {
+        {1, 6, 0x1F, "--> Sample label <--"},
+        {1, 40, 0x74, "--> Lines 4/5 <--"},
+        {3, 15, 0x1F, "*   *    C A L L S I G N    *   *"},
+        {4, 6, 0x1F, "Thanks for the FB 2-way 14.300 MHz, SSB contact of"},
+        {5, 6, 0x1F, "10-Dec-1993 at 1435 UTC.  Your signal was RS(T) 59"},
+        {6, 6, 0x1F, "Please QSL"},
+    };
+    for (const Text &t : sample) {
+        SCOPED_TRACE(t.text);
+        const int len = static_cast<int>(std::strlen(t.text));
+        EXPECT_EQ(text_at(ED_ROW + t.row, ED_COL + t.col, len), t.text);
+        EXPECT_EQ(attr_at(ED_ROW + t.row, ED_COL + t.col), t.attr);
+        EXPECT_EQ(attr_at(ED_ROW + t.row, ED_COL + t.col + len - 1), t.attr);
+    }
+    EXPECT_EQ(text_at(ED_ROW + 3, ED_COL, 15), std::string(15, ' ')) << "the call-sign row starts at column 15";
     EXPECT_EQ(text_at(ED_ROW + 6, ED_COL + 16, 41), user_line4);
     EXPECT_EQ(text_at(ED_ROW + 7, ED_COL + 6, 51), user_bottom_line);
     EXPECT_EQ(attr_at(ED_ROW + 7, ED_COL + 6), 0x74);

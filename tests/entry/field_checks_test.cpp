@@ -1,6 +1,9 @@
 // The single-field checks, called directly on a field's text, and the small
 // pieces of the form that stand alone.
 #include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,6 +155,59 @@ TEST_F(EntryTest, MhzIsTrimmedInPlace) {
     char text[] = " 7.3   ";
     EXPECT_EQ(check_mhz(text), 0);
     EXPECT_STREQ(text, "7.3");
+}
+
+// The terminal backend takes the user's locale; one with a decimal comma
+// must not change which frequencies the MHz field takes.
+class DecimalCommaLocale {
+public:
+    explicit DecimalCommaLocale(const std::string &dir) {
+        const char *old_path = std::getenv("LOCPATH");
+        had_path_ = old_path != nullptr;
+        if (had_path_) old_path_ = old_path;
+        std::ofstream(dir + "/comma.src") << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\n"
+                                             "grouping -1\nEND LC_NUMERIC\n";
+        const std::string make = "localedef -c -i '" + dir + "/comma.src' -f UTF-8 '" + dir +
+                                 "/xx_XX.UTF-8' >/dev/null 2>&1";
+        if (std::system(make.c_str()) == -1) return;
+        setenv("LOCPATH", dir.c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+        if (had_path_)
+            setenv("LOCPATH", old_path_.c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+    }
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    bool had_path_ = false;
+    std::string old_path_;
+};
+
+TEST_F(EntryTest, MhzIsReadWithAPointUnderADecimalCommaLocale) {
+    DecimalCommaLocale comma(work_dir);
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    open_entry_window();
+    const struct {
+        const char *mhz;
+        bool accepted;
+    } cases[] = {{"10.15  ", true},  {"1.8    ", true},  {"3.5    ", true}, {"18.068 ", true},
+                 {"24.89  ", true},  {"14.36  ", false}, {"10.16  ", false}, {"7.35   ", false}};
+    for (const auto &c : cases) {
+        message_shot = MessageShot{};
+        char text[8];
+        std::strcpy(text, c.mhz);
+        keys({KEY_SPACE});  // acknowledges a message, if one comes
+        int result = -1;
+        ASSERT_EQ(run([&] { result = check_mhz(text); }), RAN_TO_END) << c.mhz;
+        EXPECT_EQ(result, c.accepted ? 0 : 1) << c.mhz;
+        EXPECT_EQ(message_shot.taken, !c.accepted) << c.mhz;
+        backend.clear_script();
+    }
 }
 
 TEST_F(EntryTest, MonthCheckSetsTheMonthNumber) {

@@ -141,6 +141,7 @@ TEST_F(ContestImport, AcceptsLogAndResNamesOfAnyCaseAndLength) {
         std::remove("VORN.LBL");
     }
     EXPECT_TRUE(was_shown(16, 9, "CONTEST.LOG"));  // the name window
+    EXPECT_TRUE(was_shown(16, 7, "Field-Day-2024"));  // as much of a long name as fits
 }
 
 TEST_F(ContestImport, Cnt8SecondLayoutAcceptsReportsWithFiveOrNine) {
@@ -231,6 +232,48 @@ TEST_F(ContestImport, EscapeAndEmptyPickersImportNothing) {
     }
     EXPECT_TRUE(was_shown(MESSAGE_ROW + 1, NO_FILES_COL, "VORN.DOC for "));
     EXPECT_TRUE(was_shown(MESSAGE_ROW + 2, NO_FILES_COL, "help!        "));
+}
+
+// Records, as each tone starts, whether a message is on the screen yet.
+struct ToneWatcher : HeadlessBackend {
+    std::string message;
+    std::vector<bool> message_shown;
+    void sound(int divisor, int ticks) override {
+        message_shown.push_back(screen_text().find(message) != std::string::npos);
+        HeadlessBackend::sound(divisor, ticks);
+    }
+};
+
+TEST_F(ContestImport, RefusalsBeepBeforeTheirWindowOpens) {
+    struct Case {
+        const char *what;
+        std::vector<int> script;
+        const char *file;  // nullptr: none
+        const char *message;
+        int message_col;
+    };
+    const Case cases[] = {
+        {"no QSOLOG.SDF", {key_for_char('d')}, nullptr, "QSOLOG.SDF was not", NOT_FOUND_COL},
+        {"no .RES file", {CNT1_KEY}, nullptr, "No files, see", NO_FILES_COL},
+        {"not a contest file name", {CNT8_KEY, KEY_ENTER}, "RESULTS.TXT", "This is not a valid", NOT_VALID_COL},
+        {"not a contest line", {CNT8_KEY, KEY_ENTER, KEY_ENTER}, "A.LOG", "This is not a valid", NOT_VALID_COL},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file) write_file(c.file, "no contest here\r\n");
+        ToneWatcher watcher;
+        watcher.message = c.message;
+        for (int key : c.script) watcher.push_key(key);
+        kit_start(watcher);
+        const int ended = run(import_log_file);
+        kit_start(backend);
+        if (c.file) std::remove(c.file);
+        EXPECT_EQ(ended, RAN_TO_END);
+        ASSERT_EQ(watcher.message_shown.size(), 2u) << "the two tones of the error beep";
+        EXPECT_FALSE(watcher.message_shown[0]);
+        EXPECT_TRUE(was_shown(MESSAGE_ROW, c.message_col, c.message));
+        EXPECT_EQ(window_count(), 0);
+    }
 }
 
 TEST_F(ContestImport, EscapeAtTheQuestionMeansPlease) {

@@ -154,7 +154,10 @@ TEST_F(DxbaseImport, ShortLinesAreOnlyCounted) {
 }
 
 TEST_F(DxbaseImport, KeepsControlCharactersAndDollarsOutOfTheRecord) {
-    std::string line = dxbase_line({"W1$A\tB\x01", "20", '1', 'N', "930\x7F" "12", "12\r4", "5$", 'Y'});
+    // A NUL byte is one more control character: the columns after it still
+    // belong to the line, the mark in column 37 included.
+    std::string line =
+        dxbase_line({std::string("W1$A\tB\x01\0C", 9), "20", '1', 'N', "930\x7F" "12", "12\r4", "5$", 'Y'});
     write_file("QSOLOG.SDF", line);
 
     ASSERT_EQ(run_dxbase(), RAN_TO_END);
@@ -162,7 +165,7 @@ TEST_F(DxbaseImport, KeepsControlCharactersAndDollarsOutOfTheRecord) {
     auto records = label_records();
     ASSERT_EQ(records.size(), 1u);
     ASSERT_EQ(records[0].size(), 6u);
-    EXPECT_EQ(records[0][1], "W1 A B");
+    EXPECT_EQ(records[0][1], "W1 A B  C");
     EXPECT_EQ(records[0][3], "12--1993 at 12 4 UTC.  Your signal was RS(T) 5 9");
     std::string file = read_file("VORN.LBL");
     for (std::size_t i = 0; i + 2 < file.size(); ++i)
@@ -198,6 +201,7 @@ TEST_F(DxbaseImport, FindsTheLogInTheCurrentDirectoryThenDxb20ThenDxb30) {
         {"DXB30 last", {{"DXB30", "QSOLOG.SDF", "D30"}}, "D30"},
         {"any case, current directory", {{"", "qsolog.sdf", "LOWER"}}, "LOWER"},
         {"any case, DXB30", {{"DXB30", "QsoLog.Sdf", "MIXED"}}, "MIXED"},
+        {"any case, the directory too", {{"dxb20", "qsolog.sdf", "LOWDIR"}, {"Dxb30", "QSOLOG.SDF", "D30"}}, "LOWDIR"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -240,6 +240,40 @@ TEST_F(Forms, ValidatorRefusesAndPlacesTheCursor) {
     EXPECT_STREQ(a, "abc   ");
 }
 
+TEST_F(Forms, CtrlRLeavesARestoredFieldUnchanged) {
+    std::strcpy(a, "abc");  // shorter than the field: untouched buffers stay so
+    define();
+    keys({key_for_char('q'), KEY_CTRL_R, KEY_TAB, KEY_SHIFT_TAB, KEY_CTRL_ENTER});
+    EXPECT_EQ(read(), 1);
+    EXPECT_EQ(refuse_x_calls, 0) << "a restored field is not checked";
+    EXPECT_STREQ(a, "abc");
+}
+
+int refuse_blank_calls;
+int refuse_blank(char *text) {
+    ++refuse_blank_calls;
+    return text[0] == ' ' ? 1 : 0;
+}
+
+TEST_F(Forms, AFieldRefusedOnAcceptanceIsEnteredAfresh) {
+    // Ctrl-Y blanks the later fields without the cursor ever entering them,
+    // so only acceptance finds the second one invalid.
+    form_begin(0x74, 0x74, 3);
+    form_field(0, 10, a, "******", CONVERT_NONE, 1, ENTRY_EDIT, nullptr, 0);
+    form_field(1, 10, b, "<012>#<012345>#", CONVERT_NONE, 2, ENTRY_EDIT, refuse_blank, 0);
+    form_field(2, 10, c, "Y", CONVERT_UPPER, 3, ENTRY_EDIT, nullptr, 0);
+    form_key_hook(nullptr, &last_key);
+    refuse_blank_calls = 0;
+    keys({KEY_INS, KEY_CTRL_Y, KEY_CTRL_ENTER, key_for_char('1'), KEY_CTRL_R, key_for_char('1'), key_for_char('2'),
+          KEY_HOME, key_for_char('0'), KEY_CTRL_ENTER, KEY_ESC});
+    EXPECT_EQ(read(), 2);
+    EXPECT_EQ(kit_error, KE_OK);
+    EXPECT_EQ(refuse_blank_calls, 2);
+    EXPECT_STREQ(a, "      ");
+    EXPECT_STREQ(b, "02  ") << "Ctrl-R gave back the blank field; typed over: insert mode ended with the first field";
+    EXPECT_EQ(backend.pending(), 1u);
+}
+
 TEST_F(Forms, ValidatorMayCorrectTheText) {
     std::strcpy(a, "      ");
     define(ENTRY_EDIT, upper_trim);
@@ -323,6 +357,14 @@ TEST_F(Forms, StuffedKeysComeFirst) {
     keys({key_for_char('y')});
     EXPECT_EQ(read(), 3) << "two Enters reach the last field; y accepts";
     EXPECT_STREQ(c, "Y");
+}
+
+TEST_F(Forms, ReadWithoutAWindowFailsInsteadOfCrashing) {
+    define();
+    close_all_windows();
+    EXPECT_EQ(form_read(1), -1);
+    EXPECT_EQ(kit_error, KE_NO_WINDOW);
+    EXPECT_STREQ(a, "abc   ");
 }
 
 TEST_F(Forms, MouseClickMovesToAField) {
@@ -458,6 +500,23 @@ TEST_F(Picker, ListsMatchingFilesSortedAndReturnsTheFullPath) {
     ASSERT_EQ(run([&] { p = pick_file(11, 29, 22, 50, 1, 0x1E, 0x1E, 0x71, 0, "*.*", nullptr); }), RAN_TO_END);
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(kit_error, KE_ESC);
+}
+
+TEST_F(Picker, SortsNamesWithoutRegardToCase) {
+    for (const char *name : {"b.res", "C.RES", "A.RES", "a2.res"}) write_file(name, "x");
+    std::vector<std::string> chosen;
+    for (int rights = 0; rights < 4; ++rights) {
+        for (int k = 0; k < rights; ++k) keys({KEY_RIGHT});
+        keys({KEY_ENTER});
+        char *p = nullptr;
+        ASSERT_EQ(run([&] { p = pick_file(11, 29, 22, 50, 1, 0x1E, 0x1E, 0x71, 0, "*.RES", nullptr); }),
+                  RAN_TO_END);
+        ASSERT_NE(p, nullptr);
+        std::string path = p;
+        chosen.push_back(path.substr(path.rfind('/') + 1));
+        pick_file_release();
+    }
+    EXPECT_EQ(chosen, (std::vector<std::string>{"A.RES", "a2.res", "b.res", "C.RES"}));
 }
 
 TEST(Wildcards, DosPatterns) {

@@ -358,6 +358,19 @@ TEST_P(TermE2E, KeysArriveAsBiosCodes) {
     expect_terminal_restored();
 }
 
+TEST_P(TermE2E, KeysWithModifiersAsTheTerminalReportsThem) {
+    // The terminal tells Ctrl-Enter from Enter only once the program asks
+    // for modified keys; the other modified keys then come as sequences too
+    // and must still read as the keys they are.
+    start_demo(80, 25);
+    ASSERT_TRUE(demo_ready());
+    send_keys("C-Enter S-Enter C-BSpace S-Space S-BSpace C-r Escape");
+    ASSERT_TRUE(demo_ended()) << "the demo did not see Esc";
+    EXPECT_EQ(logged_keys(), (std::vector<std::string>{"1C0A", "1C0D", "0E7F", "3920", "0E08", "1312", "011B"}));
+    EXPECT_EQ(exit_status(), 0);
+    expect_terminal_restored();
+}
+
 TEST_P(TermE2E, StandsCentredInALargerTerminalAndFollowsResizes) {
     start_demo(100, 31);
     ASSERT_TRUE(demo_ready());

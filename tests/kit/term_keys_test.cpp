@@ -126,6 +126,26 @@ TEST(TermKeys, BoundSequencesDecodeToTheirKeys) {
     }
 }
 
+TEST(TermKeys, KeysReportedWithModifiersDecodeToTheirKeys) {
+    // modifier: 1 + shift 1, alt 2, ctrl 4
+    struct {
+        const char *what;
+        int key, modifier, bios;
+    } const cases[] = {
+        {"Ctrl-Enter", '\r', 5, 0x1C0A},     {"Shift-Enter", '\r', 2, 0x1C0D},
+        {"Ctrl-Backspace", 0x7F, 5, 0x0E7F}, {"Ctrl-Backspace (BS)", '\b', 5, 0x0E7F},
+        {"Shift-Backspace", 0x7F, 2, 0x0E08}, {"Shift-Tab", '\t', 2, 0x0F00},
+        {"Shift-Space", ' ', 2, 0x3920},     {"Shift-Esc", 0x1B, 2, 0x011B},
+        {"Ctrl-Shift-A", 'A', 6, 0x1E01},    {"Ctrl-r", 'r', 5, 0x1312},
+        {"Shift-a", 'a', 2, 0x1E61},         {"Alt-a means nothing", 'a', 3, 0},
+        {"Ctrl-1 means nothing", '1', 5, 0}, {"Ctrl-Tab means nothing", '\t', 5, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(decode_key(true, modified_key_code(c.key, c.modifier)), c.bios) << c.what;
+    }
+    EXPECT_GT(modified_key_code(0, 2), bound_key_code(key_bindings().size()));
+}
+
 TEST(TermKeys, TerminfoCtrlHomeAndCtrlEndAreBound) {
     int home = 0, end = 0;
     const auto bindings = key_bindings();

@@ -1,13 +1,16 @@
 // The label and import files: appending with CR LF, the DOS text reads
 // (line ends, Ctrl-Z, pieces of long lines) and the fatal file errors.
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "labels_fixture.h"
+#include "screen/screen.h"
 
 namespace vorn::test {
 namespace {
@@ -51,6 +54,27 @@ TEST_F(LabelFileTest, AppendCreatesTheFile) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     EXPECT_EQ(read_all_records(), std::vector<std::string>{std::string(record_buffer)});
+}
+
+TEST_F(LabelFileTest, FatalErrorDuringAnImportKeepsTheAppendedLabels) {
+    // The program really ends here, so it ends in a child process.
+    compose(Contact{});
+    const std::string record = std::string(record_buffer, std::strlen(record_buffer) - 1) + "\r\n";
+    std::fflush(nullptr);  // the child's exit must not repeat our pending output
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        kit_set_exit_handler(nullptr);
+        open_label_file_append();
+        append_label_record();
+        append_label_record();
+        fatal_error(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_file("VORN.LBL"), record + record);
 }
 
 TEST_F(LabelFileTest, ManyAppendsSurviveTheBuffer) {

@@ -355,6 +355,7 @@ TEST_F(PrintLabelsTest, APortThatRejectsWritesBringsUpTheErrorWindow) {
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_TRUE(seen("Printer error - fix"));
     EXPECT_TRUE(print_aborted);
+    EXPECT_EQ(labels_printed, 0) << "the window comes up on the first text, not after the labels";
     EXPECT_EQ(window_count(), 0);
     EXPECT_EQ(notice_beeps(), 0);
     EXPECT_FALSE(label_file_open());

@@ -88,6 +88,27 @@ TEST_F(PrinterPortTest, AWriteFailureIsReportedOnABoundByteAndRepeats) {
     EXPECT_TRUE(printer_status_failed(short_run->finish()));
 }
 
+TEST_F(PrinterPortTest, AFlushDeliversWhatIsHeldAndADropForgetsIt) {
+    auto port = open_printer_port(0);
+    EXPECT_EQ(put_all(*port, "kept ").first, -1);
+    EXPECT_EQ(port->flush(), PRINTER_READY);
+    EXPECT_EQ(printed(), "kept ");
+    EXPECT_EQ(put_all(*port, "given up").first, -1);
+    port->drop();
+    EXPECT_EQ(put_all(*port, "next").first, -1);
+    EXPECT_EQ(port->finish(), PRINTER_READY);
+    EXPECT_EQ(printed(), "kept next");
+
+    // A flush that fails keeps its bytes for the retry.
+    setenv("VORN_LPT1", "/dev/full", 1);
+    auto full = open_printer_port(0);
+    EXPECT_EQ(put_all(*full, "abc").first, -1);
+    EXPECT_TRUE(printer_status_failed(full->flush()));
+    EXPECT_TRUE(printer_status_failed(full->flush()));
+    full->drop();
+    EXPECT_EQ(full->flush(), PRINTER_READY);
+}
+
 TEST_F(PrinterPortTest, ACommandsExitStatusDecidesTheJob) {
     struct Case {
         std::string command;

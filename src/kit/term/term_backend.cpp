@@ -6,6 +6,9 @@
 #include <clocale>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "kit/cp437.h"
 #include "kit/kit.h"
@@ -29,7 +32,22 @@ constexpr auto FRAME_TIME = std::chrono::milliseconds(33);
 constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int SIGNAL_COUNT = static_cast<int>(std::size(FATAL_SIGNALS));
 
+// xterm's modifyOtherKeys, level 1: without it Ctrl-Enter reads as Enter
+// (xterm) or not at all (tmux). Terminals that do not know it ignore it.
+constexpr char KEYS_WITH_MODIFIERS_ON[] = "\x1b[>4;1m";
+constexpr char KEYS_WITH_MODIFIERS_OFF[] = "\x1b[>4m";
+
 volatile std::sig_atomic_t terminal_taken = 0;
+
+void write_to_terminal(const char *text, std::size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, text, len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        len -= static_cast<std::size_t>(n);
+    }
+}
 
 // Give the terminal back before the signal ends the program; endwin is not
 // strictly async-signal-safe, but leaving the terminal raw is worse.
@@ -37,6 +55,7 @@ void on_fatal_signal(int sig) {
     if (terminal_taken) {
         terminal_taken = 0;
         endwin();
+        write_to_terminal(KEYS_WITH_MODIFIERS_OFF, sizeof KEYS_WITH_MODIFIERS_OFF - 1);
     }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -72,6 +91,8 @@ public:
         set_up_colours();
         bind_keys();
         install_signal_handlers();
+        std::fflush(stdout);
+        write_to_terminal(KEYS_WITH_MODIFIERS_ON, sizeof KEYS_WITH_MODIFIERS_ON - 1);
         terminal_taken = 1;
         set_mouse(mouse_mode_);
         place_screen();
@@ -83,6 +104,8 @@ public:
         terminal_taken = 0;
         mousemask(0, nullptr);
         endwin();
+        std::fflush(stdout);
+        write_to_terminal(KEYS_WITH_MODIFIERS_OFF, sizeof KEYS_WITH_MODIFIERS_OFF - 1);
         restore_signal_handlers();
         delscreen(screen_);
         screen_ = nullptr;
@@ -226,6 +249,17 @@ private:
     }
 
     static void bind_keys() {
+        char seq[24];
+        for (int modifier = 2; modifier <= 8; ++modifier) {
+            for (int key = 0; key < 128; ++key) {
+                if (!term::modified_key_bound(key)) continue;
+                const int code = term::modified_key_code(key, modifier);
+                std::snprintf(seq, sizeof seq, "\x1b[27;%d;%d~", modifier, key);
+                define_key(seq, code);
+                std::snprintf(seq, sizeof seq, "\x1b[%d;%du", key, modifier);
+                define_key(seq, code);
+            }
+        }
         const auto bindings = term::key_bindings();
         for (std::size_t i = 0; i < bindings.size(); ++i) {
             const int code = term::bound_key_code(i);

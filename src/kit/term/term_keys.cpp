@@ -100,15 +100,46 @@ int lookup(std::span<const CursesKey> table, int code) {
     return 0;
 }
 
+// The BIOS code of ASCII key `key` reported with modifier `modifier`.
+int decode_modified(int key, int modifier) {
+    const int mods = modifier - 1;
+    const bool shift = (mods & 1) != 0, alt = (mods & 2) != 0, ctrl = (mods & 4) != 0;
+    if (alt) return 0;  // Alt combinations mean nothing here
+    switch (key) {
+    case '\r':
+        return ctrl ? bios::ctrl_enter : bios::enter;
+    case '\t':
+        return ctrl ? 0 : shift ? bios::shift_tab : bios::tab;
+    case '\x1b':
+        return bios::esc;
+    case '\b':
+    case '\x7f':
+        return ctrl ? bios::ctrl_backspace : bios::backspace;
+    default:
+        break;
+    }
+    if (!ctrl) return vorn::key_for_char(static_cast<unsigned char>(key));
+    if ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z')) return vorn::key_ctrl_letter(static_cast<char>(key));
+    return 0;
+}
+
 }  // namespace
 
 std::span<const KeyBinding> key_bindings() { return BINDINGS; }
+
+bool modified_key_bound(int key) {
+    return key == '\b' || key == '\t' || key == '\r' || key == 0x1b || (key >= 0x20 && key <= 0x7f);
+}
 
 int decode_key(bool function_key, unsigned value) {
     if (function_key) {
         const int code = static_cast<int>(value);
         if (code >= BOUND_KEY_BASE && code < bound_key_code(std::size(BINDINGS))) {
             return BINDINGS[code - BOUND_KEY_BASE].bios;
+        }
+        if (code >= modified_key_code(0, 2) && code < modified_key_code(0, 9)) {
+            const int key = (code - MODIFIED_KEY_BASE) % 128;
+            return modified_key_bound(key) ? decode_modified(key, (code - MODIFIED_KEY_BASE) / 128 + 2) : 0;
         }
         if (code >= KEY_F(1) && code <= KEY_F(10)) return bios::f1 + ((code - KEY_F(1)) << 8);
         return lookup(FUNCTION_KEYS, code);
