@@ -133,7 +133,7 @@ void check_picked_file(const char *picked) {
         bool no_files = kit_error == KE_NO_FILES;
         close_window();
         if (no_files) {
-            show_import_refusal(14, 6, 18, 22, {"No files, see", "VORN.DOC for ", "help!        "});
+            show_menu_refusal(14, 6, 18, 22, {"No files, see", "VORN.DOC for ", "help!        "});
         }
         return;
     }
@@ -155,7 +155,7 @@ void check_picked_file(const char *picked) {
 }
 
 void show_not_contest_file() {
-    show_import_refusal(14, 2, 18, 26, {"This is not a valid ", "contest file, please", "read VORN.DOC!      "});
+    show_menu_refusal(14, 2, 18, 26, {"This is not a valid ", "contest file, please", "read VORN.DOC!      "});
 }
 
 void ask_please_or_thanks() {

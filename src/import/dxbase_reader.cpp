@@ -67,7 +67,7 @@ bool find_qsolog() {
 }
 
 void show_log_not_found() {
-    show_import_refusal(14, 2, 18, 25, {"QSOLOG.SDF was not  ", "found.  See VORN.DOC", "for help!           "});
+    show_menu_refusal(14, 2, 18, 25, {"QSOLOG.SDF was not  ", "found.  See VORN.DOC", "for help!           "});
 }
 
 }  // namespace

@@ -67,13 +67,6 @@ bool read_log_line() {
     return true;
 }
 
-void show_import_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines) {
-    // The import sounds its beep before the window opens.
-    beep_error();
-    open_message_window(top, left, bottom, right, 0x4F, 0x4F, lines);
-    acknowledge_menu_message();
-}
-
 void show_import_counts() {
     // The counts as they stand in the window; a count that has not moved is
     // not written again, which halves the drawing of a long import.

@@ -38,8 +38,5 @@ void set_import_mode(char letter, const char *name);
 bool set_mode_from_letter(char letter);
 // The year of two columns as the four digits kept in QsoEntry.
 void take_two_digit_year(int column);
-// An import's refusal in the menu area: the error beep, the white-on-red
-// window with its lines, and the "Press any key" wait that closes it.
-void show_import_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines);
 
 }  // namespace vorn

@@ -206,7 +206,7 @@ private:
 
     void type(unsigned char ch) {
         Field &fl = field();
-        if (fl.conversion & CONVERT_UPPER) ch = static_cast<unsigned char>(std::toupper(ch));
+        if (fl.conversion & CONVERT_UPPER) ch = static_cast<unsigned char>(ascii_upper(ch));
         if (pos_ >= fl.width() || !accepts_at(fl, pos_, ch)) return;
         if (fl.entry_mode == ENTRY_CLEAR_FIRST && !fl.changed_here && !fl.changed && pos_ == 0)
             fl.text.assign(static_cast<std::size_t>(fl.width()), ' ');

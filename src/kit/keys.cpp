@@ -22,7 +22,7 @@ constexpr unsigned char scan_of_char[95] = {
 }  // namespace
 
 int key_ctrl_letter(char letter) {
-    int up = std::toupper(static_cast<unsigned char>(letter));
+    int up = ascii_upper(static_cast<unsigned char>(letter));
     if (up < 'A' || up > 'Z') return 0;
     return (scan_of_char[up - 0x20] << 8) | (up - 'A' + 1);
 }

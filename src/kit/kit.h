@@ -204,6 +204,9 @@ long long kit_ticks();
 void kit_flush_display();
 
 // ---- string operations ---------------------------------------------------------
+// Upper case by the ASCII rules, whatever the locale.
+constexpr int ascii_upper(int ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+
 void trim_right(char *text);
 void trim_left(char *text);
 void set_length(char *text, int n);

@@ -594,10 +594,10 @@ int get_choice(const char *valid_keys, char default_char) {
         char ch = key == KEY_ENTER ? default_char : static_cast<char>(key & 0xFF);
         if (ch == 0) continue;
         for (const char *p = valid_keys; *p; ++p) {
-            if (std::toupper(static_cast<unsigned char>(*p)) == std::toupper(static_cast<unsigned char>(ch))) {
+            if (ascii_upper(static_cast<unsigned char>(*p)) == ascii_upper(static_cast<unsigned char>(ch))) {
                 window_putc(ch);
                 kit_error = KE_OK;
-                return std::toupper(static_cast<unsigned char>(ch));
+                return ascii_upper(static_cast<unsigned char>(ch));
             }
         }
     }

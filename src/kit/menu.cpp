@@ -146,10 +146,10 @@ int menu_get() {
         } else if (key == KEY_MOUSE_CLICK) {
             chosen = item_at_click(m);
         } else if ((key & 0xFF) >= 0x20 && (key & 0xFF) < 0x7F) {
-            int typed = std::toupper(key & 0xFF);
+            int typed = ascii_upper(key & 0xFF);
             for (std::size_t k = 1; k <= n; ++k) {
                 std::size_t i = (current + k) % n;
-                if (std::toupper(static_cast<unsigned char>(m.items[i].hot_key)) == typed) {
+                if (ascii_upper(static_cast<unsigned char>(m.items[i].hot_key)) == typed) {
                     chosen = static_cast<int>(i);
                     break;
                 }

@@ -55,7 +55,7 @@ bool wildcard_match(const char *pattern, const char *name) {
     const char *star = nullptr, *resume = nullptr;
     while (*name) {
         if (*pattern == '?' ||
-            std::toupper(static_cast<unsigned char>(*pattern)) == std::toupper(static_cast<unsigned char>(*name))) {
+            ascii_upper(static_cast<unsigned char>(*pattern)) == ascii_upper(static_cast<unsigned char>(*name))) {
             ++pattern;
             ++name;
         } else if (*pattern == '*') {
@@ -137,11 +137,11 @@ char *pick_file(int top, int left, int bottom, int right, int style, Attr border
         }
         default: {
             // A typed character moves to the next name that starts with it.
-            int ch = std::toupper(key & 0xFF);
+            int ch = ascii_upper(key & 0xFF);
             if (ch < 0x21 || ch > 0x7E) break;
             for (int k = 1; k <= count; ++k) {
                 int i = (current + k) % count;
-                if (std::toupper(static_cast<unsigned char>(names[static_cast<std::size_t>(i)][0])) == ch) {
+                if (ascii_upper(static_cast<unsigned char>(names[static_cast<std::size_t>(i)][0])) == ch) {
                     current = i;
                     break;
                 }

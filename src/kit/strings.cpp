@@ -77,9 +77,9 @@ int replace_char(char *text, char old_char, char new_char) {
 
 int replace_char_nocase(char *text, char old_char, char new_char) {
     int n = 0;
-    int want = std::toupper(static_cast<unsigned char>(old_char));
+    int want = ascii_upper(static_cast<unsigned char>(old_char));
     for (; *text; ++text)
-        if (std::toupper(static_cast<unsigned char>(*text)) == want) *text = new_char, ++n;
+        if (ascii_upper(static_cast<unsigned char>(*text)) == want) *text = new_char, ++n;
     return n;
 }
 

@@ -38,7 +38,7 @@ void delete_label_file() {
     goto_rc(1, 18);
     beep_error();
     cursor_hidden(1);
-    const int answer = std::toupper(get_choice("YyNn", 'N'));
+    const int answer = ascii_upper(get_choice("YyNn", 'N'));
     cursor_hidden(0);
     if (answer == 'Y') {
         // A file that is already gone is no error: the result is the same.

@@ -70,8 +70,8 @@ void open_message_window(int top, int left, int bottom, int right, Attr border_a
 }
 
 void show_menu_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines) {
-    open_message_window(top, left, bottom, right, 0x4F, 0x4F, lines);
     beep_error();
+    open_message_window(top, left, bottom, right, 0x4F, 0x4F, lines);
     acknowledge_menu_message();
 }
 
@@ -136,6 +136,14 @@ const char *fatal_message(int code) {
 }
 
 void fatal_error(int code) {
+    // A second failure while the first is being shown (the fatal window
+    // itself cannot open) ends the program with the first code at once.
+    static int shown_code = -1;
+    if (shown_code >= 0) kit_exit(shown_code);
+    struct Showing {
+        ~Showing() { shown_code = -1; }  // left only when an exit is caught
+    } showing;
+    shown_code = code;
     set_idle_hook(nullptr);
     close_all_windows();
     draw_background();

@@ -36,7 +36,7 @@ const char *fatal_message(int code);
 // when in colour, and each line centred from row 0 in the text attribute.
 void open_message_window(int top, int left, int bottom, int right, Attr border_attr, Attr text_attr,
                          std::initializer_list<const char *> lines);
-// A refusal in the menu area: the white-on-red window, the error beep and
+// A refusal in the menu area: the error beep, the white-on-red window and
 // the "Press any key" wait, which closes the window again.
 void show_menu_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines);
 // A refusal under a form: the form lifted, the white-on-red window from row

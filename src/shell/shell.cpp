@@ -152,7 +152,7 @@ void confirm_quit() {
     int answer = get_choice("YyNn", 'N');
     mouse_mode_pop();
 
-    if (std::toupper(answer) == 'Y') {
+    if (ascii_upper(answer) == 'Y') {
         show_exit_screen();
         kit_exit(0);
     }

@@ -117,5 +117,18 @@ TEST_F(ScreenRoutines, FatalErrorsShowTheirMessageAndExit) {
     }
 }
 
+TEST_F(ScreenRoutines, AFailureWhileAFatalMessageIsShownEndsWithTheFirstCode) {
+    int inner_calls = 0;
+    backend.on_wait = [&] {
+        if (inner_calls++ == 0) fatal_error(1);  // as if the final prompt could not open
+    };
+    EXPECT_EQ(run([] { fatal_error(7); }), 7);
+    EXPECT_EQ(inner_calls, 1);
+    backend.on_wait = nullptr;
+    kit_start(backend);
+    keys({KEY_ENTER});
+    EXPECT_EQ(run([] { fatal_error(9); }), 9) << "a later fatal error is shown as usual";
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include "kit/cp437.h"
@@ -69,6 +71,11 @@ public:
     bool start() override {
         if (screen_) return true;
         std::setlocale(LC_ALL, "");
+        // The terminal's character set is the user's, but letters, digits
+        // and numbers follow the program's own ASCII rules whatever the
+        // language: a Turkish i must still turn into I, 10.15 stay 10.15.
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        std::setlocale(LC_NUMERIC, "C");
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) return false;
         set_term(screen_);
