@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "../shell/screen_recorder.h"
+#include "screen_recorder.h"
 #include "config/config.h"
 #include "harness.h"
 #include "program_copy.h"

@@ -3,7 +3,6 @@
 // the program waits for its acknowledgement.
 #pragma once
 
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -12,30 +11,26 @@
 #include "harness.h"
 #include "labels/labels.h"
 #include "screen/screen.h"
+#include "screen_recorder.h"
 #include "shell/shell.h"
 
 namespace vorn::test {
 
-// The screen as it was during the last key wait with a message window
-// (rows 19.., column 7, white on red) up.
+// The screen during the last key wait with a message window up (rows 19..,
+// column 7, white on red); `taken` is false when none was shown.
 struct MessageShot {
     bool taken = false;
-    std::array<std::array<Cell, SCREEN_COLS>, SCREEN_ROWS> cells{};
+    ScreenShot screen;
 
-    std::string text(int row, int col, int len) const {
-        std::string s;
-        for (int c = col; c < col + len; ++c) s += static_cast<char>(cells[row][c].ch);
-        return s;
-    }
-    Attr attr(int row, int col) const { return cells[row][col].attr; }
+    std::string text(int row, int col, int len) const { return screen.text_at(row, col, len); }
+    Attr attr(int row, int col) const { return screen.attr_at(row, col); }
 };
-inline MessageShot message_shot;
 
-inline void capture_message_window() {
-    if (screen_cell(19, 7).attr != 0x4F) return;
-    message_shot.taken = true;
-    for (int r = 0; r < SCREEN_ROWS; ++r)
-        for (int c = 0; c < SCREEN_COLS; ++c) message_shot.cells[r][c] = screen_cell(r, c);
+inline MessageShot message_shot() {
+    const auto &shots = ScreenRecorder::all();
+    for (auto it = shots.rbegin(); it != shots.rend(); ++it)
+        if (it->attr_at(19, 7) == 0x4F) return MessageShot{true, *it};
+    return MessageShot{};
 }
 
 class EntryTest : public KitTest {
@@ -47,8 +42,7 @@ protected:
         std::strcpy(year_text, "2024");
         std::strcpy(options.color, "Y");
         sound_on = 1;
-        message_shot = MessageShot{};
-        set_idle_hook(capture_message_window);
+        ScreenRecorder::install();
     }
 
     // The entry window as add_new_labels opens it, for checks run alone.
@@ -64,10 +58,10 @@ protected:
     // A message of one line between one blank on each side, with the right
     // border straight after it: the window is exactly as wide as the text.
     void expect_message(const std::string &message, int right_column) const {
-        ASSERT_TRUE(message_shot.taken) << "no message window was shown";
-        EXPECT_EQ(message_shot.text(20, 8, right_column - 8), " " + message + " ");
-        EXPECT_EQ(message_shot.attr(19, right_column), 0x4F);
-        EXPECT_NE(message_shot.attr(19, right_column + 1), 0x4F);
+        ASSERT_TRUE(message_shot().taken) << "no message window was shown";
+        EXPECT_EQ(message_shot().text(20, 8, right_column - 8), " " + message + " ");
+        EXPECT_EQ(message_shot().attr(19, right_column), 0x4F);
+        EXPECT_NE(message_shot().attr(19, right_column + 1), 0x4F);
     }
 
     bool error_beep_played() const {

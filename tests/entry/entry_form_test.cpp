@@ -111,7 +111,7 @@ TEST_P(DateCombinationTest, OnlyRealDatesAreSaved) {
     EXPECT_STREQ(qso.day, c.saved ? c.day : "28");
     EXPECT_STREQ(qso.year, c.year);
     if (c.saved)
-        EXPECT_FALSE(message_shot.taken);
+        EXPECT_FALSE(message_shot().taken);
     else
         expect_message("Invalid day/month/year combination!", 45);
 }
@@ -134,11 +134,11 @@ TEST_F(EntryFormTest, QslPleaseWithListenerIsRefused) {
     type("T");  // the next pass starts in the QSL field
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
 
-    ASSERT_TRUE(message_shot.taken);
-    EXPECT_EQ(message_shot.text(20, 8, 24), "  QSL must be (T)hanks  ");
-    EXPECT_EQ(message_shot.text(21, 8, 24), "  when SWL is (Y)es!    ");
-    EXPECT_EQ(message_shot.attr(22, 32), 0x4F);
-    EXPECT_NE(message_shot.attr(19, 33), 0x4F);
+    ASSERT_TRUE(message_shot().taken);
+    EXPECT_EQ(message_shot().text(20, 8, 24), "  QSL must be (T)hanks  ");
+    EXPECT_EQ(message_shot().text(21, 8, 24), "  when SWL is (Y)es!    ");
+    EXPECT_EQ(message_shot().attr(22, 32), 0x4F);
+    EXPECT_NE(message_shot().attr(19, 33), 0x4F);
     EXPECT_EQ(at(7, 22, 6), "THANKS");
     EXPECT_FALSE(file_exists("VORN.LBL"));
 }
@@ -149,7 +149,7 @@ TEST_F(EntryFormTest, ListenerReportIsSaved) {
     type("TY");
     keys({KEY_F6, KEY_ESC});
     ASSERT_EQ(run_form(), RAN_TO_END);
-    EXPECT_FALSE(message_shot.taken);
+    EXPECT_FALSE(message_shot().taken);
     std::string file = read_file("VORN.LBL");
     EXPECT_EQ(record_count(), 1);
     EXPECT_NE(file.find("$SWL-123$"), std::string::npos);
@@ -182,12 +182,12 @@ TEST_P(CallSwlQuestionTest, OnlyYesSaves) {
         EXPECT_STREQ(qso.call_sign, "SWL-1          ");
         EXPECT_FALSE(file_exists("VORN.LBL"));
     }
-    ASSERT_TRUE(message_shot.taken);
-    EXPECT_EQ(message_shot.text(20, 9, 61), "Invalid Call/SWL cross reference:   The call appears to be an");
-    EXPECT_EQ(message_shot.text(21, 9, 61), "SWL and SWL is (N)o,  or the call may be a valid amateur call");
-    EXPECT_EQ(message_shot.text(22, 9, 61), "and SWL is (Y)es!   Should I continue with the save? [y/N]   ");
-    EXPECT_EQ(message_shot.attr(19, 71), 0x4F);
-    EXPECT_EQ(message_shot.attr(23, 7), 0x4F);
+    ASSERT_TRUE(message_shot().taken);
+    EXPECT_EQ(message_shot().text(20, 9, 61), "Invalid Call/SWL cross reference:   The call appears to be an");
+    EXPECT_EQ(message_shot().text(21, 9, 61), "SWL and SWL is (N)o,  or the call may be a valid amateur call");
+    EXPECT_EQ(message_shot().text(22, 9, 61), "and SWL is (Y)es!   Should I continue with the save? [y/N]   ");
+    EXPECT_EQ(message_shot().attr(19, 71), 0x4F);
+    EXPECT_EQ(message_shot().attr(23, 7), 0x4F);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CallSwlQuestionTest,

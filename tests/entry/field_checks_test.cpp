@@ -121,7 +121,7 @@ TEST_P(FieldCheckTest, AcceptsOrShowsItsMessage) {
     if (c.accepted) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(field_error, 0);
-        EXPECT_FALSE(message_shot.taken);
+        EXPECT_FALSE(message_shot().taken);
         EXPECT_FALSE(error_beep_played());
     } else {
         EXPECT_NE(result, 0);
@@ -198,14 +198,14 @@ TEST_F(EntryTest, MhzIsReadWithAPointUnderADecimalCommaLocale) {
     } cases[] = {{"10.15  ", true},  {"1.8    ", true},  {"3.5    ", true}, {"18.068 ", true},
                  {"24.89  ", true},  {"14.36  ", false}, {"10.16  ", false}, {"7.35   ", false}};
     for (const auto &c : cases) {
-        message_shot = MessageShot{};
+        ScreenRecorder::install();
         char text[8];
         std::strcpy(text, c.mhz);
         keys({KEY_SPACE});  // acknowledges a message, if one comes
         int result = -1;
         ASSERT_EQ(run([&] { result = check_mhz(text); }), RAN_TO_END) << c.mhz;
         EXPECT_EQ(result, c.accepted ? 0 : 1) << c.mhz;
-        EXPECT_EQ(message_shot.taken, !c.accepted) << c.mhz;
+        EXPECT_EQ(message_shot().taken, !c.accepted) << c.mhz;
         backend.clear_script();
     }
 }
@@ -234,7 +234,7 @@ TEST_F(EntryTest, QslEchoCompletesTheWord) {
     char other[] = "X";
     EXPECT_EQ(check_qsl(other), 0);
     EXPECT_EQ(at(7, 23, 5), "     ");
-    EXPECT_FALSE(message_shot.taken);
+    EXPECT_FALSE(message_shot().taken);
 }
 
 TEST_F(EntryTest, ReadEntryKeyTurnsF6IntoTheAcceptKey) {

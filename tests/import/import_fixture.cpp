@@ -8,27 +8,9 @@
 #include "config/config.h"
 #include "import/import.h"
 #include "kit/kit.h"
+#include "screen_recorder.h"
 
 namespace vorn::test {
-
-namespace {
-
-// Raw screen characters (25 rows of 80) at each wait for a key.
-std::vector<std::string> screens;
-
-std::string raw_screen() {
-    std::string s(SCREEN_ROWS * SCREEN_COLS, ' ');
-    for (int r = 0; r < SCREEN_ROWS; ++r)
-        for (int c = 0; c < SCREEN_COLS; ++c) s[r * SCREEN_COLS + c] = static_cast<char>(screen_cell(r, c).ch);
-    return s;
-}
-
-void capture_screen() {
-    std::string now = raw_screen();
-    if (screens.empty() || screens.back() != now) screens.push_back(std::move(now));
-}
-
-}  // namespace
 
 std::string line_with(std::initializer_list<std::pair<int, std::string>> fields, std::size_t width) {
     std::string line(width, ' ');
@@ -87,8 +69,7 @@ void ImportTest::SetUp() {
     root_dir = work_dir + "/root";
     std::filesystem::create_directory(root_dir);
     set_import_root(root_dir.c_str());
-    screens.clear();
-    set_idle_hook(capture_screen);
+    ScreenRecorder::install();
 }
 
 int ImportTest::run_import(std::initializer_list<int> script) {
@@ -113,16 +94,18 @@ std::vector<std::vector<std::string>> ImportTest::label_records() const {
 }
 
 bool ImportTest::was_shown(int row, int col, const std::string &text) const {
-    return std::any_of(screens.begin(), screens.end(), [&](const std::string &s) {
-        return s.compare(static_cast<std::size_t>(row * SCREEN_COLS + col), text.size(), text) == 0;
+    const auto &shots = ScreenRecorder::all();
+    return std::any_of(shots.begin(), shots.end(), [&](const ScreenShot &shot) {
+        return shot.text_at(row, col, static_cast<int>(text.size())) == text;
     });
 }
 
 bool ImportTest::counts_shown(const std::string &qsos, const std::string &labels) const {
     std::string a = "QSO's in file:" + qsos, b = " Labels saved:" + labels;
-    return std::any_of(screens.begin(), screens.end(), [&](const std::string &s) {
-        return s.compare(COUNTS_ROW * SCREEN_COLS + COUNTS_COL, a.size(), a) == 0 &&
-               s.compare((COUNTS_ROW + 1) * SCREEN_COLS + COUNTS_COL, b.size(), b) == 0;
+    const auto &shots = ScreenRecorder::all();
+    return std::any_of(shots.begin(), shots.end(), [&](const ScreenShot &shot) {
+        return shot.text_at(COUNTS_ROW, COUNTS_COL, static_cast<int>(a.size())) == a &&
+               shot.text_at(COUNTS_ROW + 1, COUNTS_COL, static_cast<int>(b.size())) == b;
     });
 }
 

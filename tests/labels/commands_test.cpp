@@ -35,19 +35,19 @@ TEST_F(CountTest, ShowsTheNumberOfReads) {
         {"long line in two reads", std::string(300, 'x') + "\r\n", " 2  "},
     };
     for (const Case &c : cases) {
-        waits_seen().clear();
+        ScreenRecorder::install();
         backend.tones.clear();
         full_menu_start_item = 1;
         write_file("VORN.LBL", c.bytes);
-        watch_waits();
+        ScreenRecorder::install();
         EXPECT_EQ(run(count_labels), RAN_TO_END) << c.name;
-        ASSERT_FALSE(waits_seen().empty()) << c.name;
-        const ScreenCopy &shown = waits_seen().back();  // the "Press any key" wait
-        EXPECT_EQ(shown.raw(16, 13, 4), c.shown) << c.name;
-        EXPECT_NE(shown.raw(15, 7, 16).find("[ Labels ]"), std::string::npos) << c.name;
-        EXPECT_EQ(shown.attr(16, 14), 0x74) << c.name;
-        EXPECT_EQ(shown.attr(15, 6), 0x74) << c.name;
-        EXPECT_EQ(shown.raw(16, 58, 13), "Press any key") << c.name;
+        ASSERT_FALSE(ScreenRecorder::all().empty()) << c.name;
+        const ScreenShot &shown = ScreenRecorder::all().back();  // the "Press any key" wait
+        EXPECT_EQ(shown.text_at(16, 13, 4), c.shown) << c.name;
+        EXPECT_NE(shown.text_at(15, 7, 16).find("[ Labels ]"), std::string::npos) << c.name;
+        EXPECT_EQ(shown.attr_at(16, 14), 0x74) << c.name;
+        EXPECT_EQ(shown.attr_at(15, 6), 0x74) << c.name;
+        EXPECT_EQ(shown.text_at(16, 58, 13), "Press any key") << c.name;
         EXPECT_EQ(full_menu_start_item, 2) << c.name;
         EXPECT_EQ(tone_divisors(), NOTICE) << c.name;
         EXPECT_EQ(window_count(), 0) << c.name;
@@ -65,7 +65,7 @@ protected:
         label_file_present = 1;
         full_menu_start_item = 1;
         short_menu_start_item = 1;
-        watch_waits();
+        ScreenRecorder::install();
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(DeleteTest, AnythingButYesKeepsTheFiles) {
     const Case cases[] = {
         {"Enter", KEY_ENTER}, {"N", key_for_char('N')}, {"n", key_for_char('n')}, {"Esc", KEY_ESC}};
     for (const Case &c : cases) {
-        waits_seen().clear();
+        ScreenRecorder::install();
         backend.tones.clear();
         keys({key_for_char('x'), c.key});  // other keys are ignored
         EXPECT_EQ(run(delete_label_file), RAN_TO_END) << c.name;
@@ -89,11 +89,11 @@ TEST_F(DeleteTest, AnythingButYesKeepsTheFiles) {
         EXPECT_EQ(window_count(), 0) << c.name;
         EXPECT_EQ(tone_divisors(), (std::vector<int>{1500, 2200})) << c.name;
         // The question, with the cursor on the N.
-        ASSERT_FALSE(waits_seen().empty());
-        const ScreenCopy &asked = waits_seen().front();
-        EXPECT_EQ(asked.raw(13, 5, 19), "Delete VORN.LBL... ") << c.name;
-        EXPECT_EQ(asked.raw(14, 5, 19), "are you sure? [y/N]") << c.name;
-        EXPECT_EQ(asked.attr(14, 5), 0x74) << c.name;
+        ASSERT_FALSE(ScreenRecorder::all().empty());
+        const ScreenShot &asked = ScreenRecorder::all().front();
+        EXPECT_EQ(asked.text_at(13, 5, 19), "Delete VORN.LBL... ") << c.name;
+        EXPECT_EQ(asked.text_at(14, 5, 19), "are you sure? [y/N]") << c.name;
+        EXPECT_EQ(asked.attr_at(14, 5), 0x74) << c.name;
         EXPECT_EQ(asked.cursor_row, 14) << c.name;
         EXPECT_EQ(asked.cursor_col, 22) << c.name;
     }
@@ -108,12 +108,12 @@ TEST_F(DeleteTest, YesDeletesBothFiles) {
     EXPECT_EQ(short_menu_start_item, 2);
     EXPECT_EQ(window_count(), 0);
     EXPECT_EQ(tone_divisors(), ERROR_THEN_NOTICE);
-    ASSERT_FALSE(waits_seen().empty());
-    const ScreenCopy &done = waits_seen().back();
-    EXPECT_EQ(done.raw(14, 5, 19), "are you sure? [Yes]");
-    EXPECT_EQ(done.raw(19, 5, 20), "VORN.LBL was deleted");
-    EXPECT_EQ(done.attr(19, 5), 0x6E);
-    EXPECT_EQ(done.attr(18, 3), 0x6E);
+    ASSERT_FALSE(ScreenRecorder::all().empty());
+    const ScreenShot &done = ScreenRecorder::all().back();
+    EXPECT_EQ(done.text_at(14, 5, 19), "are you sure? [Yes]");
+    EXPECT_EQ(done.text_at(19, 5, 20), "VORN.LBL was deleted");
+    EXPECT_EQ(done.attr_at(19, 5), 0x6E);
+    EXPECT_EQ(done.attr_at(18, 3), 0x6E);
 }
 
 TEST_F(DeleteTest, YesWithoutFilesStillReportsDeleted) {
@@ -122,7 +122,7 @@ TEST_F(DeleteTest, YesWithoutFilesStillReportsDeleted) {
     keys({key_for_char('Y')});
     EXPECT_EQ(run(delete_label_file), RAN_TO_END);
     EXPECT_EQ(label_file_present, 0);
-    EXPECT_EQ(waits_seen().back().raw(19, 5, 20), "VORN.LBL was deleted");
+    EXPECT_EQ(ScreenRecorder::all().back().text_at(19, 5, 20), "VORN.LBL was deleted");
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// Shared helpers of the label tests: filling the current contact, the user
-// lines, and copies of the screen taken while the program waits for a key.
+// Shared helpers of the label tests: filling the current contact and the
+// user lines.
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "config/config.h"
 #include "harness.h"
 #include "labels/labels.h"
+#include "screen_recorder.h"
 
 namespace vorn::test {
 
@@ -27,32 +27,6 @@ struct Contact {
     char swl = 'N';
 };
 
-// The screen as it stood at one moment.
-struct ScreenCopy {
-    std::array<Cell, SCREEN_ROWS * SCREEN_COLS> cells;
-    int cursor_row = -1, cursor_col = -1;  // -1 when hidden
-    std::string raw(int r, int c, int len) const {
-        std::string s;
-        for (int i = 0; i < len; ++i) s += static_cast<char>(cells[r * SCREEN_COLS + c + i].ch);
-        return s;
-    }
-    Attr attr(int r, int c) const { return cells[r * SCREEN_COLS + c].attr; }
-};
-
-inline std::vector<ScreenCopy> &waits_seen() {
-    static std::vector<ScreenCopy> copies;
-    return copies;
-}
-
-// Idle hook: the kit calls it each time it waits for a key.
-inline void copy_screen_while_waiting() {
-    ScreenCopy copy;
-    for (int r = 0; r < SCREEN_ROWS; ++r)
-        for (int c = 0; c < SCREEN_COLS; ++c) copy.cells[r * SCREEN_COLS + c] = screen_cell(r, c);
-    if (!screen_cursor(copy.cursor_row, copy.cursor_col)) copy.cursor_row = copy.cursor_col = -1;
-    waits_seen().push_back(copy);
-}
-
 inline void fill_field(char *field, int width, const char *text) {
     std::memset(field, ' ', width);
     std::memcpy(field, text, std::min<std::size_t>(std::strlen(text), width));
@@ -63,7 +37,6 @@ class LabelsTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        waits_seen().clear();
         std::strcpy(options.month_format, "E");
         std::strcpy(options.color, "Y");
         sound_on = 1;
@@ -106,8 +79,6 @@ protected:
         for (const auto &t : backend.tones) d.push_back(t.divisor);
         return d;
     }
-
-    void watch_waits() { set_idle_hook(copy_screen_while_waiting); }
 };
 
 }  // namespace vorn::test

@@ -44,7 +44,7 @@ TEST_F(SortTest, ReverseOrderedFileComesOutOrdered) {
                      [](const std::string &a, const std::string &b) { return a.compare(0, 24, b, 0, 24) < 0; });
     const std::string original = joined({sorted.rbegin(), sorted.rend()});
     write_file("VORN.LBL", original);
-    watch_waits();
+    ScreenRecorder::install();
     EXPECT_EQ(run(sort_labels), RAN_TO_END);
 
     EXPECT_EQ(read_file("VORN.LBL"), joined(sorted));
@@ -55,11 +55,11 @@ TEST_F(SortTest, ReverseOrderedFileComesOutOrdered) {
     EXPECT_EQ(full_menu_start_item, 9);
     EXPECT_EQ(window_count(), 0);
     EXPECT_EQ(tone_divisors(), (std::vector<int>{1500, 800}));
-    ASSERT_FALSE(waits_seen().empty());
-    const ScreenCopy &shown = waits_seen().back();
-    EXPECT_EQ(shown.raw(16, 4, 20), SORT_ROW);
-    EXPECT_EQ(shown.attr(16, 4), 0x4F);
-    EXPECT_EQ(shown.attr(15, 3), 0x4F);
+    ASSERT_FALSE(ScreenRecorder::all().empty());
+    const ScreenShot &shown = ScreenRecorder::all().back();
+    EXPECT_EQ(shown.text_at(16, 4, 20), SORT_ROW);
+    EXPECT_EQ(shown.attr_at(16, 4), 0x4F);
+    EXPECT_EQ(shown.attr_at(15, 3), 0x4F);
     // United States call areas first, calls with two digits last.
     EXPECT_EQ(read_file("VORN.LBL").substr(0, 13), "16ABC W$W6ABC");
     EXPECT_EQ(sorted.back().substr(0, 14), "3      $4X4ABC");
@@ -136,28 +136,28 @@ TEST_F(SortTest, FailureLeavesTheLabelFileAsItWas) {
     const Case cases[] = {{"menu", false, false}, {"menu, sorted before", false, true}, {"print run", true, false}};
     const std::string original = "b\r\na\r\n";
     for (const Case &c : cases) {
-        waits_seen().clear();
+        ScreenRecorder::install();
         backend.tones.clear();
         write_file("VORN.LBL", original);
         // A directory in the way of the work file stops the sort, also for root.
         mkdir("VORN.TMP", 0755);
         sort_called_from_print = c.from_print;
         labels_sorted = c.sorted_before;
-        watch_waits();
+        ScreenRecorder::install();
         EXPECT_EQ(run(sort_labels), RAN_TO_END) << c.name;
         EXPECT_EQ(read_file("VORN.LBL"), original) << c.name;
         EXPECT_TRUE(sort_failed) << c.name;
         EXPECT_EQ(labels_sorted, c.sorted_before) << c.name;
         EXPECT_EQ(window_count(), 0) << c.name;
         EXPECT_EQ(tone_divisors(), (std::vector<int>{1500, 2200})) << c.name;
-        ASSERT_FALSE(waits_seen().empty()) << c.name;
-        const ScreenCopy &shown = waits_seen().back();
-        EXPECT_EQ(shown.raw(15, 5, 20), "Sort failed, the    ") << c.name;
-        EXPECT_EQ(shown.raw(16, 5, 20), "label file was left ") << c.name;
-        EXPECT_EQ(shown.raw(17, 5, 20), "as it was.          ") << c.name;
-        EXPECT_EQ(shown.attr(16, 5), 0x4F) << c.name;
-        EXPECT_EQ(shown.attr(14, 3), 0x4F) << c.name;
-        EXPECT_EQ(shown.raw(16, 58, 13), "Press any key") << c.name;
+        ASSERT_FALSE(ScreenRecorder::all().empty()) << c.name;
+        const ScreenShot &shown = ScreenRecorder::all().back();
+        EXPECT_EQ(shown.text_at(15, 5, 20), "Sort failed, the    ") << c.name;
+        EXPECT_EQ(shown.text_at(16, 5, 20), "label file was left ") << c.name;
+        EXPECT_EQ(shown.text_at(17, 5, 20), "as it was.          ") << c.name;
+        EXPECT_EQ(shown.attr_at(16, 5), 0x4F) << c.name;
+        EXPECT_EQ(shown.attr_at(14, 3), 0x4F) << c.name;
+        EXPECT_EQ(shown.text_at(16, 58, 13), "Press any key") << c.name;
         rmdir("VORN.TMP");
     }
 }

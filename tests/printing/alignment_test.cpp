@@ -33,7 +33,7 @@ TEST_F(AlignTest, DotMatrixTestLabelAndNote) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.choice);
         std::remove((work_dir + "/lpt1.out").c_str());
-        screens.clear();
+        ScreenRecorder::install();
         backend.tones.clear();
         set_printer(c.choice, c.slash, 5);
         ASSERT_EQ(run(align_printer), RAN_TO_END);
@@ -61,8 +61,7 @@ TEST_F(AlignTest, LaserSheetOfTwentyTestLabels) {
     for (char series : {'2', '3'}) {
         SCOPED_TRACE(series);
         scripted = ScriptedPortState{};
-        screens.clear();
-        progress_at_acknowledgement.clear();
+        ScreenRecorder::install();
         use_scripted_port();
         set_printer(series, false, 0);
         ASSERT_EQ(run(align_printer), RAN_TO_END);
@@ -71,7 +70,7 @@ TEST_F(AlignTest, LaserSheetOfTwentyTestLabels) {
         for (int row = 0; row < 10; ++row) expected += laser_test_row(series2 ? FONT_SERIES2 : FONT_SERIES3);
         expected += RESET;
         EXPECT_EQ(scripted.taken, expected);
-        EXPECT_EQ(progress_at_acknowledgement, "       20       ");
+        EXPECT_EQ(progress_at_acknowledgement(), "       20       ");
         EXPECT_TRUE(seen("[Align Labels]"));
         EXPECT_TRUE(seen("[Printed]"));
         // The sheet is ejected only once the acknowledgement has closed.
@@ -92,7 +91,7 @@ TEST_F(AlignTest, EscInTheErrorWindowEndsTheAlignment) {
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(1, c.choice) + " byte " + std::to_string(c.failing_byte));
         scripted = ScriptedPortState{};
-        screens.clear();
+        ScreenRecorder::install();
         backend.tones.clear();
         use_scripted_port();
         set_printer(c.choice, true, 0);

@@ -147,7 +147,7 @@ TEST_F(PrintLabelsTest, OneLaserLabelOnSeriesThree) {
         "\x1b&a6CLine 5\r\r"
         "\x1b" "E";
     EXPECT_EQ(printed(), expected);
-    EXPECT_EQ(progress_at_acknowledgement, "       1        ");
+    EXPECT_EQ(progress_at_acknowledgement(), "       1        ");
 }
 
 TEST_F(PrintLabelsTest, OneLaserLabelOnSeriesTwo) {
@@ -183,12 +183,12 @@ TEST_F(PrintLabelsTest, EmptyLabelFile) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.choice);
         std::remove((work_dir + "/lpt1.out").c_str());
-        progress_at_acknowledgement.clear();
         set_printer(c.choice, false, c.blanks);
         write_file("VORN.LBL", "");
+        ScreenRecorder::install();
         ASSERT_EQ(run(print_all_labels), RAN_TO_END);
         EXPECT_EQ(printed(), c.expected);
-        EXPECT_EQ(progress_at_acknowledgement, "       0        ");
+        EXPECT_EQ(progress_at_acknowledgement(), "       0        ");
     }
     EXPECT_EQ(notice_beeps(), 2);
 }
@@ -253,10 +253,10 @@ TEST_F(PrintLabelsTest, RecordsShortOfDollarSigns) {
 TEST_F(PrintLabelsTest, ProgressCountMovesLeftAtOneHundred) {
     for (int count : {99, 100}) {
         SCOPED_TRACE(count);
-        progress_at_acknowledgement.clear();
         write_labels(numbered_labels(count));
+        ScreenRecorder::install();
         ASSERT_EQ(run(print_all_labels), RAN_TO_END);
-        EXPECT_EQ(progress_at_acknowledgement, count == 99 ? "       99       " : "      100       ");
+        EXPECT_EQ(progress_at_acknowledgement(), count == 99 ? "       99       " : "      100       ");
     }
     EXPECT_TRUE(seen("[Labels Printed]"));
 }

@@ -16,6 +16,7 @@
 
 #include "config/config.h"
 #include "harness.h"
+#include "screen_recorder.h"
 #include "labels/labels.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
@@ -95,16 +96,11 @@ inline std::string record_line(const Label &l) {
 // ---- the fixture -----------------------------------------------------------------
 class PrintTest : public KitTest {
 protected:
-    static inline std::vector<std::string> screens;
     // The interior row of the progress window (rows 15-17, columns 6-23)
-    // while the "Press any key" window was up.
-    static inline std::string progress_at_acknowledgement;
-
-    static void record_screen() {
-        std::string s = screen_text();
-        if (screens.empty() || screens.back() != s) screens.push_back(s);
-        if (progress_at_acknowledgement.empty() && s.find("Press any key") != std::string::npos)
-            progress_at_acknowledgement = screen_text_at(16, 7, 16);
+    // while the "Press any key" window was up, or "" when it never was.
+    static std::string progress_at_acknowledgement() {
+        const ScreenShot *shot = ScreenRecorder::first_with("Press any key");
+        return shot ? shot->text_at(16, 7, 16) : std::string();
     }
 
     void SetUp() override {
@@ -114,9 +110,7 @@ protected:
         unsetenv("VORN_LPT3");
         setenv("VORN_LPT1", (work_dir + "/lpt1.out").c_str(), 1);
         scripted = ScriptedPortState{};
-        screens.clear();
-        progress_at_acknowledgement.clear();
-        set_idle_hook(record_screen);
+        ScreenRecorder::install();
         std::strcpy(options.color, "N");
         std::strcpy(options.auto_sort, "N");
         sound_on = 1;
@@ -148,11 +142,7 @@ protected:
 
     std::string printed() const { return read_file("lpt1.out"); }
 
-    bool seen(const std::string &text) const {
-        for (const std::string &s : screens)
-            if (s.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool seen(const std::string &text) const { return ScreenRecorder::first_with(text) != nullptr; }
 
     int tones_of(int divisor) const {
         int n = 0;
