@@ -50,16 +50,6 @@ const MainMenuItem short_menu_items[SHORT_MENU_ITEMS] = {
 
 namespace {
 
-// The program's own file, for the permanent save: what the kernel started,
-// whatever name or link argument 0 used.
-std::string own_program_file(const char *argument0) {
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
-    if (!error) return path.string();
-    path = std::filesystem::canonical(argument0, error);
-    return error ? std::string(argument0) : path.string();
-}
-
 void define_main_menu(int top, int left, int bottom, int right, const MainMenuItem *items, int count,
                       int start_item, int bar_width) {
     menu_begin(top, left, bottom, right, 1, 0x1E, 0x1E, decorate_main_menu, count);
@@ -80,6 +70,16 @@ void run_defined_menu(int failure_code) {
 bool main_loop_wants_return() { return quit_requested == 1 || entry_form_ended == 1 || lines_editor_ended == 1; }
 
 }  // namespace
+
+// The program's own file, for the permanent save: what the kernel started,
+// whatever name or link argument 0 used.
+std::string own_program_file(const char *argument0) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error) return path.string();
+    path = std::filesystem::canonical(argument0, error);
+    return error ? std::string(argument0) : path.string();
+}
 
 int vorn_main(int argc, char **argv) {
     program_path = own_program_file(argc > 0 && argv[0] ? argv[0] : "");
