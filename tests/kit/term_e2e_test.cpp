@@ -593,20 +593,27 @@ TEST_P(TermE2E, CtrlSAndCtrlQAreKeysNotFlowControl) {
 }
 
 TEST_P(TermE2E, CtrlCStaysAKeyAfterSuspendAndResume) {
-    start_demo_in_shell();
-    ASSERT_TRUE(demo_ready());
-    const pid_t pid = demo_pid();
-    ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; }));
-    ASSERT_EQ(::kill(pid, SIGTSTP), 0);
-    ASSERT_TRUE(wait_for([&] { return run_command(tmux("capture-pane -p -t demo")).find("Stopped") != std::string::npos; }))
-        << run_command(tmux("capture-pane -p -t demo"));
-    send_keys("fg Enter");
-    ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; })) << "not drawn again";
-    send_keys("C-c a Escape");
-    ASSERT_TRUE(shell_demo_ended(pid));
-    EXPECT_EQ(exit_status(), 0) << "Ctrl-C ended the program";
-    EXPECT_EQ(logged_keys(), (std::vector<std::string>{"2E03", "1E61", "011B"}));
-    expect_terminal_restored();
+    // SIGTSTP as Ctrl-Z or kill -TSTP sends it, which curses sees; SIGSTOP,
+    // which nothing sees before the job is continued.
+    for (int sig : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << sig);
+        start_demo_in_shell();
+        ASSERT_TRUE(demo_ready());
+        const pid_t pid = demo_pid();
+        ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; }));
+        ASSERT_EQ(::kill(pid, sig), 0);
+        ASSERT_TRUE(wait_for([&] {
+            return run_command(tmux("capture-pane -p -t demo")).find("Stopped") != std::string::npos;
+        })) << run_command(tmux("capture-pane -p -t demo"));
+        send_keys("fg Enter");
+        ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; })) << "not drawn again";
+        send_keys("C-c a Escape");
+        ASSERT_TRUE(shell_demo_ended(pid));
+        EXPECT_EQ(exit_status(), 0) << "Ctrl-C ended the program";
+        EXPECT_EQ(logged_keys(), (std::vector<std::string>{"2E03", "1E61", "011B"}));
+        expect_terminal_restored();
+        end_demo();
+    }
 }
 
 TEST_P(TermE2E, ShrinkingBelow80x25ShowsANoticeAndHoldsTheKeysUntilItGrowsAgain) {

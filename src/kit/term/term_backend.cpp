@@ -38,7 +38,7 @@ constexpr int CELLS = SCREEN_ROWS * SCREEN_COLS;
 constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // A crash gives the terminal back, then ends as it would have.
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-constexpr int HANDLED_COUNT = static_cast<int>(std::size(TERMINATION_SIGNALS) + std::size(CRASH_SIGNALS));
+constexpr int HANDLED_COUNT = static_cast<int>(std::size(TERMINATION_SIGNALS) + std::size(CRASH_SIGNALS)) + 1;
 
 // xterm's modifyOtherKeys, level 1: without it Ctrl-Enter reads as Enter
 // (xterm) or not at all (tmux). Terminals that do not know it ignore it.
@@ -54,6 +54,18 @@ char reset_bytes[512];
 std::size_t reset_length = 0;
 // Written to by the termination handler so that a wait wakes at once.
 int wake_fds[2] = {-1, -1};
+// The modes the program runs in (break checking and flow control off), for
+// the SIGCONT handler: a shell need not give them back when it continues a
+// stopped job.
+termios modes_running{};
+volatile std::sig_atomic_t modes_running_known = 0;
+volatile std::sig_atomic_t resumed = 0;
+
+void wake_the_wait() {
+    if (wake_fds[1] < 0) return;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(wake_fds[1], &byte, 1);
+}
 
 void write_to_terminal(const char *text, std::size_t len) {
     while (len > 0) {
@@ -84,10 +96,19 @@ void on_termination_signal(int sig) {
         std::raise(sig);  // delivered as the handler returns
     } else {
         note_termination_signal(sig);
-        if (wake_fds[1] >= 0) {
-            const char byte = 0;
-            [[maybe_unused]] const ssize_t n = ::write(wake_fds[1], &byte, 1);
-        }
+        wake_the_wait();
+    }
+    errno = saved_errno;
+}
+
+// Continued after a stop: the program's modes at once (a Ctrl-C typed now
+// is a key), the screen drawn again by the main path.
+void on_continue(int) {
+    const int saved_errno = errno;
+    if (terminal_taken) {
+        if (modes_running_known) tcsetattr(STDIN_FILENO, TCSANOW, &modes_running);
+        resumed = 1;
+        wake_the_wait();
     }
     errno = saved_errno;
 }
@@ -124,6 +145,7 @@ public:
         if (unicode_) std::setlocale(LC_CTYPE, "C.UTF-8");
         std::setlocale(LC_NUMERIC, "C");
         modes_known = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modes_found) == 0;
+        modes_running_known = 0;
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) return false;
         set_term(screen_);
@@ -193,12 +215,11 @@ public:
     }
 
     InputEvent wait_event(long long until, long long) override {
-        // Break checking may have changed since the last wait: curses must
-        // bring back these modes, not its own, after a suspend.
-        def_prog_mode();
+        note_running_modes();
         InputEvent event;
         for (;;) {
             if (pending_termination_signal() != 0) return InputEvent{};
+            if (resumed) resume();
             if (take_held(event)) return event;
             // What curses holds already (the rest of a sequence, a resize)
             // comes before any wait.
@@ -301,6 +322,35 @@ private:
         event = held_.front();
         held_.pop_front();
         return true;
+    }
+
+    // Break checking may have changed since the last wait: after a suspend
+    // curses and the SIGCONT handler must bring back these modes.
+    static void note_running_modes() {
+        def_prog_mode();
+        termios now{};
+        if (!modes_known || tcgetattr(STDIN_FILENO, &now) != 0) return;
+        if (modes_running_known && std::memcmp(&now, &modes_running, sizeof now) == 0) return;
+        sigset_t cont, old;
+        sigemptyset(&cont);
+        sigaddset(&cont, SIGCONT);
+        sigprocmask(SIG_BLOCK, &cont, &old);
+        modes_running = now;
+        modes_running_known = 1;
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+    }
+
+    // After a stop that curses did not see (SIGSTOP): the shell had the
+    // terminal meanwhile. Leave and take it again as curses does, then draw.
+    void resume() {
+        resumed = 0;
+        endwin();
+        wrefresh(stdscr);
+        if (modes_running_known) tcsetattr(STDIN_FILENO, TCSANOW, &modes_running);
+        std::fflush(stdout);
+        write_to_terminal(KEYS_WITH_MODIFIERS_ON, sizeof KEYS_WITH_MODIFIERS_ON - 1);
+        set_mouse(mouse_mode_);
+        place_screen();
     }
 
     static void drain_wake_pipe() {
@@ -442,12 +492,16 @@ private:
         for (int sig : TERMINATION_SIGNALS) sigaction(sig, &action, &previous_[i++]);
         action.sa_handler = on_crash_signal;
         for (int sig : CRASH_SIGNALS) sigaction(sig, &action, &previous_[i++]);
+        action.sa_handler = on_continue;
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGCONT, &action, &previous_[i++]);
     }
 
     void restore_signal_handlers() {
         int i = 0;
         for (int sig : TERMINATION_SIGNALS) sigaction(sig, &previous_[i++], nullptr);
         for (int sig : CRASH_SIGNALS) sigaction(sig, &previous_[i++], nullptr);
+        sigaction(SIGCONT, &previous_[i++], nullptr);
     }
 
     // Centres the 80x25 screen in the terminal and draws it all again; on a
