@@ -540,7 +540,10 @@ TEST_P(TermE2E, ASecondSignalEndsAProgramStuckOutsideTheKit) {
     send_keys("h");
     ASSERT_TRUE(logged("stuck"));
     ASSERT_EQ(::kill(demo_pid(), SIGTERM), 0);
+    // A burst (a hang-up with its failed reads) still waits for the clean-ups.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(::kill(demo_pid(), SIGHUP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
     EXPECT_EQ(exit_status(), -1) << "the first signal waits for a safe point";
     ASSERT_EQ(::kill(demo_pid(), SIGTERM), 0);
     ASSERT_TRUE(demo_ended());

@@ -1,6 +1,7 @@
 #include "kit/term/term_backend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -13,6 +14,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <deque>
@@ -83,18 +85,37 @@ void give_terminal_back_now() {
     if (!terminal_taken) return;
     terminal_taken = 0;
     write_to_terminal(reset_bytes, reset_length);
-    if (modes_known) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes_found);
+    if (modes_known) tcsetattr(STDIN_FILENO, TCSANOW, &modes_found);
+}
+
+// When the first terminating signal came, in ms of the monotonic clock.
+std::atomic<long long> first_signal_ms{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "used in a signal handler");
+// A hang-up often comes as a burst (the hang-up itself, failed reads, the
+// terminal's own kill): within this time a further signal only waits for
+// the clean-ups that are under way.
+constexpr long long SECOND_SIGNAL_GRACE_MS = 1000;
+
+long long monotonic_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void on_termination_signal(int sig) {
     const int saved_errno = errno;
     if (pending_termination_signal() != 0) {
+        if (monotonic_ms() - first_signal_ms.load() < SECOND_SIGNAL_GRACE_MS) {
+            errno = saved_errno;
+            return;
+        }
         // The main path has not come to the first one (it may be stuck in
         // a blocked write): a second one ends the program now.
         give_terminal_back_now();
         std::signal(sig, SIG_DFL);
         std::raise(sig);  // delivered as the handler returns
     } else {
+        first_signal_ms.store(monotonic_ms());
         note_termination_signal(sig);
         wake_the_wait();
     }
@@ -191,7 +212,7 @@ public:
         write_to_terminal(KEYS_WITH_MODIFIERS_OFF, sizeof KEYS_WITH_MODIFIERS_OFF - 1);
         // endwin gives back the modes curses found; the program changed
         // some since (break checking, flow control): all as found.
-        if (modes_known) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes_found);
+        if (modes_known) tcsetattr(STDIN_FILENO, TCSANOW, &modes_found);
         restore_signal_handlers();
         delscreen(screen_);
         screen_ = nullptr;
