@@ -23,7 +23,7 @@ struct InputEvent {
 // A view of the virtual screen handed to present().
 struct ScreenView {
     const Cell *cells;        // 25 rows of 80 cells
-    std::uint8_t *dirty;  // one flag per cell
+    const std::uint8_t *dirty;  // one flag per cell
     bool any_dirty;
     int cursor_row;
     int cursor_col;
@@ -38,9 +38,9 @@ public:
     // Gives the display back; called once at the end, also on fatal paths.
     virtual void stop() = 0;
     // Shows the screen: the cells flagged dirty (all of them after a
-    // resize). The kit keeps the frame rate down itself and calls this with
-    // force set whenever it wants the screen drawn; the flags are cleared
-    // by the kit afterwards.
+    // resize). The kit keeps the frame rate down itself, calls this only
+    // when a frame is to be drawn, and clears the flags afterwards; force
+    // is always set.
     virtual void present(const ScreenView &view, bool force) = 0;
     // Waits for input until tick `until` at the latest; `deadline` is the
     // caller's own time limit (-1 none), which tells a scripted backend that

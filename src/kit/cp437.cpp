@@ -51,7 +51,61 @@ constexpr std::array<char16_t, 256> CP437 = {
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
 };
 
+// The nearest ASCII of 0x00-0x1F, 0x7F and 0x80-0xFF, sixteen to a line.
+constexpr char LOW_ASCII[] = " oo****.ooo*****><|!PS-|^v><L-^v";
+constexpr char HIGH_ASCII[] =
+    "CueaaaaceeeiiiAA"  // 0x80
+    "EaAooouuyOUcLYPf"  // 0x90
+    "aiounNao?--%%!<>"  // 0xA0
+    ":%#|++++++|+++++"  // 0xB0
+    "++++-++++++++=++"  // 0xC0
+    "+++++++++++#_||-"  // 0xD0
+    "aBGpEoutFOOd8oen"  // 0xE0
+    "=+><()/~o..vn2# ";  // 0xF0
+static_assert(sizeof LOW_ASCII == 33 && sizeof HIGH_ASCII == 129);
+
+// Which arms a box glyph of 0xB3-0xDA has, single or double.
+enum : unsigned char { UP = 1, DOWN = 2, LEFT = 4, RIGHT = 8 };
+constexpr unsigned char BOX_ARMS[0xDA - 0xB3 + 1] = {
+    UP | DOWN, UP | DOWN | LEFT, UP | DOWN | LEFT, UP | DOWN | LEFT,           // B3-B6
+    DOWN | LEFT, DOWN | LEFT, UP | DOWN | LEFT, UP | DOWN, DOWN | LEFT,        // B7-BB
+    UP | LEFT, UP | LEFT, UP | LEFT, DOWN | LEFT,                              // BC-BF
+    UP | RIGHT, LEFT | RIGHT | UP, LEFT | RIGHT | DOWN, UP | DOWN | RIGHT,     // C0-C3
+    LEFT | RIGHT, UP | DOWN | LEFT | RIGHT, UP | DOWN | RIGHT, UP | DOWN | RIGHT,  // C4-C7
+    UP | RIGHT, DOWN | RIGHT, LEFT | RIGHT | UP, LEFT | RIGHT | DOWN,          // C8-CB
+    UP | DOWN | RIGHT, LEFT | RIGHT, UP | DOWN | LEFT | RIGHT,                 // CC-CE
+    LEFT | RIGHT | UP, LEFT | RIGHT | UP, LEFT | RIGHT | DOWN, LEFT | RIGHT | DOWN,  // CF-D2
+    UP | RIGHT, UP | RIGHT, DOWN | RIGHT, DOWN | RIGHT,                        // D3-D6
+    UP | DOWN | LEFT | RIGHT, UP | DOWN | LEFT | RIGHT, UP | LEFT, DOWN | RIGHT,  // D7-DA
+};
+
 }  // namespace
+
+LineGlyph cp437_line_glyph(unsigned char ch) {
+    if (ch >= 0xB0 && ch <= 0xB2) return LineGlyph::SHADE;
+    if (ch >= 0xDB && ch <= 0xDF) return LineGlyph::BLOCK;
+    if (ch < 0xB3 || ch > 0xDA) return LineGlyph::NONE;
+    switch (BOX_ARMS[ch - 0xB3]) {
+    case LEFT | RIGHT: return LineGlyph::HLINE;
+    case UP | DOWN: return LineGlyph::VLINE;
+    case DOWN | RIGHT: return LineGlyph::ULCORNER;
+    case DOWN | LEFT: return LineGlyph::URCORNER;
+    case UP | RIGHT: return LineGlyph::LLCORNER;
+    case UP | LEFT: return LineGlyph::LRCORNER;
+    case UP | DOWN | RIGHT: return LineGlyph::LTEE;
+    case UP | DOWN | LEFT: return LineGlyph::RTEE;
+    case LEFT | RIGHT | DOWN: return LineGlyph::TTEE;
+    case LEFT | RIGHT | UP: return LineGlyph::BTEE;
+    default: return LineGlyph::PLUS;
+    }
+}
+
+char cp437_to_ascii(unsigned char ch) {
+    if (ch < 0x20) return LOW_ASCII[ch];
+    if (ch == 0x7F) return '^';
+    if (ch > 0x7F) return HIGH_ASCII[ch - 0x80];
+    return static_cast<char>(ch);
+}
 
 char32_t cp437_to_unicode(unsigned char ch) { return CP437[ch]; }
 

@@ -17,4 +17,14 @@ void append_utf8(std::string &out, char32_t code);
 // CP437 bytes as UTF-8 text.
 std::string cp437_to_utf8(std::string_view bytes);
 
+// For terminals without Unicode. The shape of a border, shade or block
+// glyph in a terminal's line-drawing set (single and double lines alike);
+// NONE for every other glyph.
+enum class LineGlyph {
+    NONE, HLINE, VLINE, ULCORNER, URCORNER, LLCORNER, LRCORNER, LTEE, RTEE, TTEE, BTEE, PLUS, SHADE, BLOCK
+};
+LineGlyph cp437_line_glyph(unsigned char ch);
+// The nearest printable ASCII character of a glyph (ASCII stays itself).
+char cp437_to_ascii(unsigned char ch);
+
 }  // namespace vorn

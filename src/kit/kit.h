@@ -202,6 +202,11 @@ Callback idle_hook();
 long long kit_ticks();
 // Pushes pending screen changes to the display now.
 void kit_flush_display();
+// Draws a frame that the frame-rate limit held back, now: for callers about
+// to block outside the kit (a slow printer).
+void kit_present_pending();
+// What the terminal shows when it is smaller than the screen.
+inline constexpr char SCREEN_TOO_SMALL_TEXT[] = "VORN needs a screen of at least 80x25 characters.";
 
 // ---- string operations ---------------------------------------------------------
 // Upper case by the ASCII rules, whatever the locale.

@@ -12,6 +12,7 @@
 #include "kit/cp437.h"
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
+#include "platform/termination.h"
 
 namespace vorn {
 
@@ -39,6 +40,12 @@ int colour_mode_now = 4;
 Callback idle = nullptr;
 ExitHandler exit_handler = nullptr;
 bool started = false;
+// Drawing is kept to about 30 frames a second while the program works, so
+// that a long import or print is never slowed by the screen; a frame held
+// back is drawn at the next wait, blocking output or kit call after it.
+constexpr auto FRAME_TIME = std::chrono::milliseconds(33);
+std::chrono::steady_clock::time_point last_frame;
+bool frame_held = false;
 
 void fill_screen(Cell c) {
     for (auto &row : screen)
@@ -223,12 +230,19 @@ bool write_in(Window &w, int row, int col, const char *text, int len, Attr attr)
 
 void present(bool force) {
     if (!backend) return;
-    // Drawing is kept to about 30 frames a second while the program works,
-    // so that a long import or print is never slowed by the screen.
-    static std::chrono::steady_clock::time_point last_frame;
-    auto now = std::chrono::steady_clock::now();
-    if (!force && (!any_dirty || now - last_frame < std::chrono::milliseconds(33))) return;
+    // A terminating signal is acted on here too: a long import or print
+    // comes by often.
+    end_if_signalled();
+    const auto now = std::chrono::steady_clock::now();
+    if (!force) {
+        if (!any_dirty) return;
+        if (now - last_frame < FRAME_TIME) {
+            frame_held = true;
+            return;
+        }
+    }
     last_frame = now;
+    frame_held = false;
     ScreenView view{&screen[0][0], &dirty[0][0], any_dirty, 0, 0, false};
     view.cursor_visible = screen_cursor(view.cursor_row, view.cursor_col);
     backend->present(view, true);
@@ -246,6 +260,7 @@ int read_key(long long deadline) {
         present(true);
         if (idle) idle();
         InputEvent ev = wait_event(deadline);
+        end_if_signalled();
         if (ev.kind != InputEvent::NONE) {
             int k = translate(ev);
             if (k) return k;
@@ -260,14 +275,26 @@ using namespace kit_detail;
 
 // ---- lifecycle -------------------------------------------------------------------
 
+namespace {
+
+// The display given back when a terminating signal ends the program; runs
+// after the clean-ups registered later (the label file's).
+void give_display_back() {
+    if (backend && started) backend->stop();
+    started = false;
+}
+
+}  // namespace
+
 int kit_start(Backend &b) {
     backend = &b;
     if (!b.start()) {
         backend = nullptr;
-        std::fputs("VORN needs a screen of at least 80x25 characters.\n", stderr);
+        std::fprintf(stderr, "%s\n", SCREEN_TOO_SMALL_TEXT);
         kit_exit(255);
     }
     started = true;
+    add_termination_cleanup(give_display_back);
     b.set_mouse(mouse_mode_now);
     present(true);
     return 0;
@@ -279,6 +306,7 @@ void kit_stop() {
         backend->stop();
     }
     started = false;
+    remove_termination_cleanup(give_display_back);
 }
 
 Backend *kit_backend() { return backend; }
@@ -302,6 +330,7 @@ void kit_reset() {
     hw_row = hw_col = 0;
     colour_mode_now = 4;
     idle = nullptr;
+    frame_held = false;
     kit_error = 0;
     fill_screen(Cell{' ', 0x07});
     reset_menus();
@@ -342,6 +371,10 @@ bool screen_cursor(int &row, int &col) {
 }
 
 void kit_flush_display() { present(true); }
+
+void kit_present_pending() {
+    if (frame_held) present(true);
+}
 
 // ---- windows -----------------------------------------------------------------------
 

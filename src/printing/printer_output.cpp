@@ -58,6 +58,7 @@ void send_to_printer(const char *text) {
     print_aborted = false;
     for (const char *p = text; *p; ++p) {
         auto byte = static_cast<unsigned char>(*p);
+        kit_present_pending();  // a held-back frame shows before the port may block
         if (!deliver([byte] { return printer_put_byte(printer_port, byte); })) break;
     }
     // Nothing is held back past the text: a printer that is off shows its

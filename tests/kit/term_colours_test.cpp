@@ -33,7 +33,11 @@ const StyleCase STYLE_CASES[] = {
     {0x1F, DEPTH_8, {7, 4, true, false, false}},
     {0x07, DEPTH_8, {7, 0, false, false, false}},
     {0x8C, DEPTH_8, {1, 0, true, true, false}},
-    {0x08, DEPTH_8, {0, 0, true, false, false}},
+    // black on black has no pair with 8 colours: dark grey as dim grey,
+    // plain black as a blank on black
+    {0x08, DEPTH_8, {7, 0, false, false, false, true, false}},
+    {0x00, DEPTH_8, {7, 0, false, false, false, false, true}},
+    {0x80, DEPTH_8, {7, 0, false, true, false, false, true}},
     // no colours: any background shows reversed
     {0x07, DEPTH_MONO, {-1, -1, false, false, false}},
     {0x0F, DEPTH_MONO, {-1, -1, true, false, false}},
@@ -51,26 +55,32 @@ TEST(TermColours, AttributesBecomeStyles) {
         EXPECT_EQ(s.bold, c.style.bold);
         EXPECT_EQ(s.blink, c.style.blink);
         EXPECT_EQ(s.reverse, c.style.reverse);
+        EXPECT_EQ(s.dim, c.style.dim);
+        EXPECT_EQ(s.blank, c.style.blank);
     }
 }
 
-TEST(TermColours, EveryAttributeHasAPairOfItsOwnColours) {
-    for (ColourDepth depth : {DEPTH_8, DEPTH_16}) {
-        std::set<int> pairs;
-        for (int fg = 0; fg < depth; ++fg) {
-            for (int bg = 0; bg < 8; ++bg) {
-                const int pair = colour_pair(fg, bg, depth);
-                EXPECT_GE(pair, 1);
-                EXPECT_LE(pair, colour_pair_count(depth));
-                pairs.insert(pair);
-            }
-        }
-        EXPECT_EQ(static_cast<int>(pairs.size()), depth * 8) << "pairs shared at depth " << depth;
-        // every style an attribute yields uses one of those pairs
+TEST(TermColours, EveryAttributeHasAPairOfItsOwnColoursWithinWhatTheTerminalOffers) {
+    // 8-colour terminals (linux, xterm, screen) offer pairs 0-63, and pair 0
+    // is the terminal's default, not ours to set.
+    struct {
+        ColourDepth depth;
+        int pairs_offered;
+    } const cases[] = {{DEPTH_8, 64}, {DEPTH_16, 256}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth);
+        EXPECT_LT(highest_colour_pair(c.depth), c.pairs_offered);
+        std::set<int> used;
+        std::set<std::pair<int, int>> colours;
         for (int attr = 0; attr < 256; ++attr) {
-            const TermStyle s = term_style(static_cast<unsigned char>(attr), depth);
-            EXPECT_TRUE(pairs.count(colour_pair(s.fg, s.bg, depth))) << "attr " << attr;
+            const TermStyle s = term_style(static_cast<unsigned char>(attr), c.depth);
+            const int pair = colour_pair(s.fg, s.bg, c.depth);
+            EXPECT_GE(pair, 1) << "attr " << attr;
+            EXPECT_LE(pair, highest_colour_pair(c.depth)) << "attr " << attr;
+            used.insert(pair);
+            colours.insert({s.fg, s.bg});
         }
+        EXPECT_EQ(used.size(), colours.size()) << "two colour combinations share a pair";
     }
     EXPECT_EQ(colour_pair(-1, -1, DEPTH_MONO), 0);
 }

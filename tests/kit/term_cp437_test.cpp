@@ -64,5 +64,47 @@ TEST(TermCp437, Utf8Encoding) {
     EXPECT_EQ(cp437_to_utf8(std::string_view("\0", 1)), " ");
 }
 
+// For terminals without Unicode: borders and shades in the terminal's
+// line-drawing set, everything else as the nearest ASCII.
+TEST(TermCp437, WithoutUnicodeLinesKeepTheirShapeAndTheRestBecomesAscii) {
+    struct {
+        unsigned char ch;
+        LineGlyph shape;
+    } const lines[] = {
+        {0xB3, LineGlyph::VLINE},    {0xBA, LineGlyph::VLINE},    {0xC4, LineGlyph::HLINE},
+        {0xCD, LineGlyph::HLINE},    {0xDA, LineGlyph::ULCORNER}, {0xC9, LineGlyph::ULCORNER},
+        {0xD6, LineGlyph::ULCORNER}, {0xBF, LineGlyph::URCORNER}, {0xBB, LineGlyph::URCORNER},
+        {0xC0, LineGlyph::LLCORNER}, {0xC8, LineGlyph::LLCORNER}, {0xD9, LineGlyph::LRCORNER},
+        {0xBC, LineGlyph::LRCORNER}, {0xBD, LineGlyph::LRCORNER}, {0xC3, LineGlyph::LTEE},
+        {0xCC, LineGlyph::LTEE},     {0xB4, LineGlyph::RTEE},     {0xB9, LineGlyph::RTEE},
+        {0xC2, LineGlyph::TTEE},     {0xCB, LineGlyph::TTEE},     {0xC1, LineGlyph::BTEE},
+        {0xCA, LineGlyph::BTEE},     {0xC5, LineGlyph::PLUS},     {0xCE, LineGlyph::PLUS},
+        {0xB0, LineGlyph::SHADE},    {0xB2, LineGlyph::SHADE},    {0xDB, LineGlyph::BLOCK},
+        {0xDC, LineGlyph::BLOCK},    {0xDF, LineGlyph::BLOCK},
+    };
+    for (const auto &l : lines) EXPECT_EQ(cp437_line_glyph(l.ch), l.shape) << "byte 0x" << std::hex << int(l.ch);
+
+    // every box-drawing, block or shade glyph has a shape, nothing else has
+    for (int ch = 0; ch < 256; ++ch) {
+        const char32_t u = cp437_to_unicode(static_cast<unsigned char>(ch));
+        const bool drawing = u >= 0x2500 && u <= 0x259F;  // box drawing, blocks, shades
+        EXPECT_EQ(cp437_line_glyph(static_cast<unsigned char>(ch)) != LineGlyph::NONE, drawing) << "byte " << ch;
+        const char a = cp437_to_ascii(static_cast<unsigned char>(ch));
+        EXPECT_TRUE(a >= 0x20 && a < 0x7F) << "byte " << ch;
+        if (ch >= 0x20 && ch < 0x7F) EXPECT_EQ(a, ch);
+    }
+
+    struct {
+        unsigned char ch;
+        char ascii;
+    } const nearest[] = {
+        {0x00, ' '}, {0x18, '^'}, {0x19, 'v'}, {0x1A, '>'}, {0x1B, '<'}, {0x80, 'C'}, {0x81, 'u'}, {0x82, 'e'},
+        {0x8E, 'A'}, {0x99, 'O'}, {0x9A, 'U'}, {0xA4, 'n'}, {0xA5, 'N'}, {0xA8, '?'}, {0xAE, '<'}, {0xAF, '>'},
+        {0xC4, '-'}, {0xCD, '='}, {0xB3, '|'}, {0xE1, 'B'}, {0xF1, '+'}, {0xF2, '>'}, {0xF3, '<'}, {0xF8, 'o'},
+        {0xFD, '2'}, {0xFF, ' '},
+    };
+    for (const auto &n : nearest) EXPECT_EQ(cp437_to_ascii(n.ch), n.ascii) << "byte 0x" << std::hex << int(n.ch);
+}
+
 }  // namespace
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 
 #include "kit/kit.h"
 #include "kit/term/term_backend.h"
+#include "platform/break_state.h"
+#include "platform/termination.h"
 
 namespace vorn {
 namespace {
@@ -32,8 +35,64 @@ namespace fs = std::filesystem;
 
 constexpr int BOX_TOP = 5, BOX_LEFT = 10, BOX_BOTTOM = 15, BOX_RIGHT = 60;
 
+fs::path demo_dir;
+std::FILE *demo_log = nullptr;
+
+void log_line(const char *text) {
+    std::fprintf(demo_log, "%s\n", text);
+    std::fflush(demo_log);
+}
+
+// A clean-up registered after the kit's, as the label file's is: it must run
+// while the program still has the terminal (echo off).
+void demo_cleanup() {
+    termios modes{};
+    const bool echo = tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & ECHO);
+    std::ofstream(demo_dir / "cleanup") << (echo ? "echo on" : "echo off") << '\n';
+}
+
+// What some keys make the demo do, besides logging them.
+void demo_action(int key) {
+    switch (key & 0xFF) {
+    case 'w': {
+        // Work that never calls the kit, such as composing a record: a
+        // signal must not cut it short.
+        log_line("working");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        log_line("worked");
+        break;
+    }
+    case 'h':
+        // A main path that never comes back, such as a write to a printer
+        // that takes nothing.
+        log_line("stuck");
+        for (;;) ::pause();
+    case 'p': {
+        // A pipe whose reader went away, such as a printer port's.
+        int fds[2];
+        if (::pipe(fds) != 0) break;
+        ::close(fds[0]);
+        const bool epipe = ::write(fds[1], "x", 1) < 0 && errno == EPIPE;
+        ::close(fds[1]);
+        log_line(epipe ? "EPIPE" : "no EPIPE");
+        break;
+    }
+    case '1': std::raise(SIGSEGV); break;
+    case '2': std::raise(SIGBUS); break;
+    case '3': std::raise(SIGILL); break;
+    case '4': std::raise(SIGFPE); break;
+    case '5': std::abort();
+    default: break;
+    }
+}
+
 int run_demo(const fs::path &dir) {
+    demo_dir = dir;
     kit_start(terminal_backend());  // ends the process with 255 on a small terminal
+    set_break_state(0);             // as the program does
+    add_termination_cleanup(demo_cleanup);
     open_window(0, 0, 24, 79, 5, 0x17, 0x17);
     const std::string shade(80, '\xB0');
     for (int r = 0; r < 25; ++r) print_at(r, 0, 0x17, shade.c_str());
@@ -43,15 +102,17 @@ int run_demo(const fs::path &dir) {
     print_at(3, 2, 0x8C, "Blink");
     kit_flush_display();
 
+    demo_log = std::fopen((dir / "keys").c_str(), "w");
     std::ofstream(dir / "ready") << ::getpid() << '\n';
-    std::FILE *log = std::fopen((dir / "keys").c_str(), "w");
     for (;;) {
         const int key = get_key();
-        std::fprintf(log, "%04X\n", key);
-        std::fflush(log);
+        std::fprintf(demo_log, "%04X\n", key);
+        std::fflush(demo_log);
         if (key == KEY_ESC) break;
+        demo_action(key);
     }
-    std::fclose(log);
+    std::fclose(demo_log);
+    set_break_state(1);
     kit_stop();
     return 0;
 }
@@ -87,6 +148,8 @@ struct PaneCell {
     int fg = -1;  // -1 the terminal's default
     int bg = -1;
     bool blink = false;
+    bool bold = false;
+    bool line_drawing = false;  // from the terminal's alternate set (SO ... SI)
 };
 
 // The pane as captured with its colour codes, cell by cell.
@@ -94,11 +157,14 @@ class Pane {
 public:
     explicit Pane(const std::string &captured) {
         PaneCell pen;
+        bool shifted = false;
         rows_.emplace_back();
         const std::u32string text = decode_utf8(captured);
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == U'\n') {
                 rows_.emplace_back();
+            } else if (text[i] == U'\x0e' || text[i] == U'\x0f') {
+                shifted = text[i] == U'\x0e';
             } else if (text[i] == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
                 std::size_t end = i + 2;
                 while (end < text.size() && !(text[end] >= U'@' && text[end] <= U'~')) ++end;
@@ -107,6 +173,7 @@ public:
             } else {
                 PaneCell cell = pen;
                 cell.ch = text[i];
+                cell.line_drawing = shifted;
                 rows_.back().push_back(cell);
             }
         }
@@ -140,6 +207,8 @@ private:
         for (std::size_t k = 0; k < p.size(); ++k) {
             const int v = p[k];
             if (v == 0) pen = PaneCell{};
+            else if (v == 1) pen.bold = true;
+            else if (v == 22) pen.bold = false;
             else if (v == 5) pen.blink = true;
             else if (v == 25) pen.blink = false;
             else if (v >= 30 && v <= 37) pen.fg = v - 30;
@@ -221,19 +290,56 @@ protected:
 
     // The shell around the demo records, once it has ended, its exit status
     // and the modes it left the terminal in.
-    void start_demo(int cols, int rows) {
+    void start_demo(int cols, int rows, const std::string &locale = "C.UTF-8", const std::string &input = "") {
         // a server of its own each time: a socket just left by a server that
         // is still shutting down would not take a new one at once
         static int runs = 0;
         socket = "vorn-term-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
-        const std::string self = fs::read_symlink("/proc/self/exe");
-        const std::string script = "env TERM=" + std::string(GetParam()) +
-                                   " LANG=C.UTF-8 LC_ALL=C.UTF-8 VORN_TERM_DEMO=" + quoted(dir.string()) + " " +
-                                   quoted(self) + " --gtest_filter=*TermE2E.RefusesATerminalSmallerThan80x25*" +
+        const std::string script = "ulimit -c 0; " + demo_command(locale) + input +
                                    "; s=$?; stty -a > " + quoted((dir / "modes").string()) + "; echo $s > " +
                                    quoted((dir / "status").string());
         run_command(tmux("-f " + quoted((dir / "tmux.conf").string()) + " new-session -d -s demo -x " +
                          std::to_string(cols) + " -y " + std::to_string(rows) + " " + quoted(script)));
+    }
+
+    std::string demo_command(const std::string &locale) const {
+        const std::string self = fs::read_symlink("/proc/self/exe");
+        return "env TERM=" + std::string(GetParam()) + " LANG=" + locale + " LC_ALL=" + locale +
+               " VORN_TERM_DEMO=" + quoted(dir.string()) + " " + quoted(self) +
+               " --gtest_filter=*TermE2E.RefusesATerminalSmallerThan80x25*";
+    }
+
+    // The demo typed into an interactive shell with job control, as a user
+    // starts a program that may be suspended. The shell goes on with a
+    // command line when its job stops: what the demo leaves is recorded by
+    // a line of its own, typed once it has ended.
+    void start_demo_in_shell() {
+        static int runs = 0;
+        socket = "vorn-term-" + std::to_string(::getpid()) + "-sh-" + std::to_string(++runs);
+        run_command(tmux("-f " + quoted((dir / "tmux.conf").string()) +
+                         " new-session -d -s demo -x 80 -y 25 'bash --norc --noprofile -i'"));
+        type_line(demo_command("C.UTF-8"));
+    }
+
+    void type_line(const std::string &line) {
+        run_command(tmux("send-keys -t demo -l " + quoted(line)));
+        send_keys("Enter");
+    }
+
+    bool shell_demo_ended(pid_t pid) {
+        if (!wait_for([&] { return !fs::exists("/proc/" + std::to_string(pid)); })) return false;
+        type_line("s=$?; stty -a > " + quoted((dir / "modes").string()) + "; echo $s > " +
+                  quoted((dir / "status").string()));
+        return demo_ended();
+    }
+
+    pid_t demo_pid() const { return std::stoi(slurp(dir / "ready")); }
+
+    bool logged(const std::string &line) const {
+        return wait_for([&] {
+            const auto lines = logged_keys();
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        });
     }
 
     void end_demo() {
@@ -262,7 +368,7 @@ protected:
         std::vector<std::string> words;
         for (std::string w; modes >> w;) words.push_back(w);
         ASSERT_FALSE(words.empty()) << "no terminal modes recorded";
-        for (const char *mode : {"icanon", "echo", "icrnl", "isig"}) {
+        for (const char *mode : {"icanon", "echo", "icrnl", "isig", "ixon"}) {
             EXPECT_EQ(std::count(words.begin(), words.end(), mode), 1) << mode;
         }
         EXPECT_NE(capture().at(BOX_TOP, BOX_LEFT).ch, U'╔') << "the program's screen is still there";
@@ -409,6 +515,150 @@ TEST_P(TermE2E, TerminationSignalsGiveTheTerminalBack) {
         expect_terminal_restored();
         end_demo();
     }
+}
+
+TEST_P(TermE2E, ATerminatingSignalEndsAtTheNextWaitAfterTheCleanUps) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(testing::Message() << "signal " << sig);
+        start_demo(80, 25);
+        ASSERT_TRUE(demo_ready());
+        send_keys("w");
+        ASSERT_TRUE(logged("working"));
+        ASSERT_EQ(::kill(demo_pid(), sig), 0);
+        ASSERT_TRUE(demo_ended());
+        EXPECT_EQ(exit_status(), 128 + sig) << "the signal ends the program";
+        EXPECT_TRUE(logged("worked")) << "the work under way was cut short";
+        EXPECT_EQ(slurp(dir / "cleanup"), "echo off\n") << "the later clean-up runs first, with the terminal still taken";
+        expect_terminal_restored();
+        end_demo();
+    }
+}
+
+TEST_P(TermE2E, ASecondSignalEndsAProgramStuckOutsideTheKit) {
+    start_demo(80, 25);
+    ASSERT_TRUE(demo_ready());
+    send_keys("h");
+    ASSERT_TRUE(logged("stuck"));
+    ASSERT_EQ(::kill(demo_pid(), SIGTERM), 0);
+    // A burst (a hang-up with its failed reads) still waits for the clean-ups.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(::kill(demo_pid(), SIGHUP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    EXPECT_EQ(exit_status(), -1) << "the first signal waits for a safe point";
+    ASSERT_EQ(::kill(demo_pid(), SIGTERM), 0);
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(exit_status(), 128 + SIGTERM);
+    expect_terminal_restored();
+}
+
+TEST_P(TermE2E, LostInputEndsTheProgramAsAHangUp) {
+    start_demo(80, 25, "C.UTF-8", " < /dev/null");
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(exit_status(), 128 + SIGHUP);
+    expect_terminal_restored();
+}
+
+TEST_P(TermE2E, CrashesGiveTheTerminalBackAndEndByTheirOwnSignal) {
+    const struct {
+        const char *key;
+        int sig;
+    } crashes[] = {{"1", SIGSEGV}, {"2", SIGBUS}, {"3", SIGILL}, {"4", SIGFPE}, {"5", SIGABRT}};
+    for (const auto &c : crashes) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.sig);
+        start_demo(80, 25);
+        ASSERT_TRUE(demo_ready());
+        send_keys(c.key);
+        ASSERT_TRUE(demo_ended());
+        EXPECT_EQ(exit_status(), 128 + c.sig);
+        expect_terminal_restored();
+        end_demo();
+    }
+}
+
+TEST_P(TermE2E, AWriteToAPipeWithoutAReaderIsAnErrorNotTheEnd) {
+    start_demo(80, 25);
+    ASSERT_TRUE(demo_ready());
+    send_keys("p");
+    EXPECT_TRUE(logged("EPIPE"));
+    send_keys("Escape");
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(exit_status(), 0);
+    expect_terminal_restored();
+}
+
+TEST_P(TermE2E, CtrlSAndCtrlQAreKeysNotFlowControl) {
+    start_demo(80, 25);
+    ASSERT_TRUE(demo_ready());
+    send_keys("C-s a C-q b Escape");
+    ASSERT_TRUE(demo_ended()) << "the screen froze";
+    EXPECT_EQ(logged_keys(), (std::vector<std::string>{"1F13", "1E61", "1011", "3062", "011B"}));
+    expect_terminal_restored();  // flow control back on
+}
+
+TEST_P(TermE2E, CtrlCStaysAKeyAfterSuspendAndResume) {
+    // SIGTSTP as Ctrl-Z or kill -TSTP sends it, which curses sees; SIGSTOP,
+    // which nothing sees before the job is continued.
+    for (int sig : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << sig);
+        start_demo_in_shell();
+        ASSERT_TRUE(demo_ready());
+        const pid_t pid = demo_pid();
+        ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; }));
+        ASSERT_EQ(::kill(pid, sig), 0);
+        ASSERT_TRUE(wait_for([&] {
+            return run_command(tmux("capture-pane -p -t demo")).find("Stopped") != std::string::npos;
+        })) << run_command(tmux("capture-pane -p -t demo"));
+        send_keys("fg Enter");
+        ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; })) << "not drawn again";
+        send_keys("C-c a Escape");
+        ASSERT_TRUE(shell_demo_ended(pid));
+        EXPECT_EQ(exit_status(), 0) << "Ctrl-C ended the program";
+        EXPECT_EQ(logged_keys(), (std::vector<std::string>{"2E03", "1E61", "011B"}));
+        expect_terminal_restored();
+        end_demo();
+    }
+}
+
+TEST_P(TermE2E, ShrinkingBelow80x25ShowsANoticeAndHoldsTheKeysUntilItGrowsAgain) {
+    start_demo(80, 25);
+    ASSERT_TRUE(demo_ready());
+    run_command(tmux("resize-window -t demo -x 70 -y 20"));
+    const std::u32string notice = U"VORN needs a screen of at least 80x25 characters.";
+    ASSERT_TRUE(wait_for([&] { return capture().text(0, 0, static_cast<int>(notice.size())) == notice; }))
+        << run_command(tmux("capture-pane -p -t demo"));
+    EXPECT_EQ(capture().text(1, 0, 70), std::u32string(70, U' ')) << "one line, nothing cropped below it";
+    send_keys("a b");
+    run_command(tmux("resize-window -t demo -x 80 -y 25"));
+    ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; }));
+    expect_box_at(capture(), 0, 0);
+    send_keys("Escape");
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(logged_keys(), (std::vector<std::string>{"1E61", "3062", "011B"})) << "keys typed meanwhile";
+}
+
+TEST_P(TermE2E, WithoutUnicodeBordersComeFromTheLineDrawingSet) {
+    start_demo(80, 25, "C");
+    ASSERT_TRUE(demo_ready());
+    ASSERT_TRUE(wait_for([&] { return capture().text(BOX_TOP + 2, BOX_LEFT + 3, 20) == U"Press keys, Esc ends"; }));
+    const Pane pane = capture();
+    struct {
+        const char *what;
+        int row, col;
+        char32_t ch;  // as the alternate set names it
+    } const cells[] = {
+        {"top left", BOX_TOP, BOX_LEFT, U'l'},      {"top", BOX_TOP, BOX_LEFT + 1, U'q'},
+        {"top right", BOX_TOP, BOX_RIGHT, U'k'},    {"side", BOX_TOP + 1, BOX_LEFT, U'x'},
+        {"bottom left", BOX_BOTTOM, BOX_LEFT, U'm'}, {"bottom right", BOX_BOTTOM, BOX_RIGHT, U'j'},
+        {"shade", 0, 0, U'a'},                      {"shade under the shadow", BOX_TOP + 1, BOX_RIGHT + 1, U'a'},
+    };
+    for (const auto &c : cells) {
+        EXPECT_TRUE(pane.at(c.row, c.col).line_drawing) << c.what;
+        EXPECT_EQ(pane.at(c.row, c.col).ch, c.ch) << c.what;
+    }
+    EXPECT_FALSE(pane.at(BOX_TOP + 2, BOX_LEFT + 3).line_drawing);
+    send_keys("Escape");
+    ASSERT_TRUE(demo_ended());
+    EXPECT_EQ(exit_status(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TermE2E, ::testing::Values("xterm-256color", "tmux-256color"),

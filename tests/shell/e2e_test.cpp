@@ -116,13 +116,17 @@ std::string style_at(const std::string &line, int col) {
 // output (with a deadline), never a fixed pause.
 class TmuxRun {
 public:
-    TmuxRun(const std::string &dir, const std::string &program, int cols = 80, int rows = 25) : dir_(dir) {
+    // env: settings put before the program ("TERM=screen LC_ALL=C").
+    TmuxRun(const std::string &dir, const std::string &program, int cols = 80, int rows = 25,
+            const std::string &env = "")
+        : dir_(dir) {
         socket_ = dir + "/tmux.sock";
         const std::string fifo = dir + "/pane.fifo";
         mkfifo(fifo.c_str(), 0600);
         fifo_fd_ = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
         const std::string script = dir + "/run.sh";
-        put_whole_file(script, "cd '" + dir + "'\n'" + program + "'\necho $? > '" + dir + "/status'\nstty -a > '" + dir +
+        put_whole_file(script, "cd '" + dir + "'\n" + (env.empty() ? "" : "env " + env + " ") + "'" + program +
+                                   "'\necho $? > '" + dir + "/status'\nstty -a > '" + dir +
                                    "/stty.txt'\n" + tmux() + " wait-for -S vorn-done\n");
         std::system((tmux() + " -f /dev/null new-session -d -s vorn -x " + std::to_string(cols) + " -y " +
                      std::to_string(rows) + " 'sh " + script + "'").c_str());
@@ -253,6 +257,37 @@ TEST_F(TerminalTest, TooSmallATerminalEndsWithStatus255) {
     const std::string modes = vorn.terminal_modes_after();
     EXPECT_NE(modes.find("isig"), std::string::npos);
     EXPECT_EQ(modes.find("-isig"), std::string::npos);
+}
+
+TEST_F(TerminalTest, EightColourTerminalsShowColours) {
+    // screen, linux and xterm offer 8 colours and 64 colour pairs
+    TmuxRun vorn(work_dir, VORN_BINARY, 80, 25, "TERM=screen");
+    ASSERT_TRUE(vorn.wait_for("Quit program")) << vorn.screen();
+    const auto styled = vorn.lines(true);
+    // bright yellow on blue: yellow as bold brown
+    EXPECT_EQ(style_at(styled[12], 29), "33/44/1,") << "menu border";
+    const struct {
+        const char *what;
+        int row, col;
+    } shadows[] = {{"right of the menu", 13, 50}, {"below the menu", 21, 35}};
+    for (const auto &shadow : shadows) EXPECT_EQ(style_at(styled[shadow.row], shadow.col), "37/40/") << shadow.what;
+    const std::string wallpaper = style_at(styled[24], 10);
+    EXPECT_EQ(wallpaper.substr(wallpaper.find('/')), "/42/") << "wallpaper " << wallpaper;
+}
+
+TEST_F(TerminalTest, WithoutUnicodeWindowsHaveTheTerminalsLineDrawingBorders) {
+    TmuxRun vorn(work_dir, VORN_BINARY, 80, 25, "LANG=C LC_ALL=C");
+    ASSERT_TRUE(vorn.wait_for("Quit program")) << vorn.screen();
+    // The terminal's alternate characters (SO ... SI), named by their
+    // letters: l q k corners and line, x the sides.
+    EXPECT_EQ(columns(vorn.lines()[12], 29, 21), "lqqq[ Main Menu ]qqqk");
+    EXPECT_NE(vorn.screen(true).find("\x0elqqq"), std::string::npos);
+    vorn.send("Escape");
+    ASSERT_TRUE(vorn.wait_for("Quit VORN? [y/N]")) << vorn.screen();
+    const auto lines = vorn.lines();
+    EXPECT_EQ(columns(lines[14], 29, 22), "l" + std::string(20, 'q') + "k");
+    EXPECT_EQ(columns(lines[16], 29, 22), "x  Quit VORN? [y/N]  x");
+    EXPECT_EQ(columns(lines[18], 29, 22), "m" + std::string(20, 'q') + "j");
 }
 
 TEST_F(TerminalTest, OptionsPatchedIntoTheFileChangeWhatTheNextStartShows) {

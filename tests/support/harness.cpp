@@ -12,6 +12,7 @@
 #include "import/import.h"
 #include "labels/labels.h"
 #include "platform/speaker.h"
+#include "platform/termination.h"
 #include "printing/printing.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
@@ -25,6 +26,7 @@ std::string original_dir;
 }  // namespace
 
 void reset_all_state() {
+    termination_reset_state();  // the kit acts on a pending signal at every frame
     kit_reset();
     screen_reset_state();
     shell_reset_state();

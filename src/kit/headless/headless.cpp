@@ -51,10 +51,7 @@ std::tm HeadlessBackend::wall_clock() {
     return out;
 }
 
-void HeadlessBackend::present(const ScreenView &view, bool) {
-    ++presents;
-    std::memset(view.dirty, 0, SCREEN_ROWS * SCREEN_COLS);
-}
+void HeadlessBackend::present(const ScreenView &, bool) { ++presents; }
 
 InputEvent HeadlessBackend::wait_event(long long until, long long deadline) {
     if (on_wait) on_wait();

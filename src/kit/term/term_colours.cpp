@@ -6,6 +6,7 @@ namespace {
 // CGA black, blue, green, cyan, red, magenta, brown, grey in curses' order
 // (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr int CGA_TO_CURSES[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int CURSES_BLACK = 0, CURSES_WHITE = 7;
 
 }  // namespace
 
@@ -19,6 +20,13 @@ TermStyle term_style(std::uint8_t attr, ColourDepth depth) {
     case DEPTH_16:
         return {curses_colour(fg), curses_colour(bg), false, blink, false};
     case DEPTH_8:
+        if ((fg & 7) == 0 && bg == 0) {
+            // Black on black has no pair of its own (pair 0 is the
+            // terminal's default): plain, nothing shows on black; bright,
+            // dark grey comes nearest as dim grey.
+            if (fg & 8) return {CURSES_WHITE, CURSES_BLACK, false, blink, false, true, false};
+            return {CURSES_WHITE, CURSES_BLACK, false, blink, false, false, true};
+        }
         return {curses_colour(fg & 7), curses_colour(bg), (fg & 8) != 0, blink, false};
     case DEPTH_MONO:
         break;
@@ -28,9 +36,20 @@ TermStyle term_style(std::uint8_t attr, ColourDepth depth) {
 
 int colour_pair(int fg, int bg, ColourDepth depth) {
     if (depth == DEPTH_MONO || fg < 0 || bg < 0) return 0;
-    return 1 + bg * depth + fg;
+    if (depth == DEPTH_8) return bg * 8 + fg;
+    return 1 + bg * 16 + fg;
 }
 
-int colour_pair_count(ColourDepth depth) { return depth * 8; }
+int highest_colour_pair(ColourDepth depth) {
+    switch (depth) {
+    case DEPTH_16:
+        return 128;
+    case DEPTH_8:
+        return 63;
+    case DEPTH_MONO:
+        break;
+    }
+    return 0;
+}
 
 }  // namespace vorn::term

@@ -19,12 +19,18 @@ struct TermStyle {
     bool bold;
     bool blink;
     bool reverse;
+    bool dim = false;    // dark grey where bold black cannot be had
+    bool blank = false;  // the character cannot show: draw a space
 };
 TermStyle term_style(std::uint8_t attr, ColourDepth depth);
 
-// The colour pair that stands for fg on bg (0 without colours); pairs
-// 1 to depth*8 cover every combination the CGA attributes can ask for.
+// The colour pair that stands for fg on bg (0 without colours). With 16
+// colours pairs 1-128 cover every combination; with 8 colours pairs 1-63
+// do, as terminals that offer 8 colours mostly offer 64 pairs (0-63) and
+// pair 0 is the terminal's own default: term_style never asks for black on
+// black there.
 int colour_pair(int fg, int bg, ColourDepth depth);
-int colour_pair_count(ColourDepth depth);
+// The highest pair colour_pair gives; the terminal must offer more pairs.
+int highest_colour_pair(ColourDepth depth);
 
 }  // namespace vorn::term
