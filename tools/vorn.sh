@@ -36,15 +36,28 @@ configure() {
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
+# Two builds at once in one folder (two terminals, tests that install)
+# take turns.
+lock_build() {
+  mkdir -p "$build"
+  exec 9>"$build/.build-lock"
+  flock 9
+}
+unlock_build() { flock -u 9; exec 9>&-; }
+
 # Only the program: a first start should not wait for the tests.
 build_program() {
+  lock_build
   [ -f "$build/CMakeCache.txt" ] || configure
   cmake --build "$build" -j "$(nproc)" --target vorn
+  unlock_build
 }
 
 build_all() {
+  lock_build
   configure -DVORN_BENCH=ON
   cmake --build "$build" -j "$(nproc)"
+  unlock_build
 }
 
 # The options and label lines live inside the program file, so a new build
