@@ -51,6 +51,9 @@ void remove_stale_copies(const std::string &dir) {
     const int dir_fd = dirfd(listing);
     while (const dirent *entry = readdir(listing)) {
         if (!is_save_copy_name(entry->d_name)) continue;
+        // Looked at before it is opened: opening a device can act on it.
+        struct stat seen {};
+        if (fstatat(dir_fd, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)) continue;
         int fd = openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat held {}, named {};
