@@ -48,6 +48,8 @@ void cli_load_settings(const char *argument0) {
     load_user_lines();
 }
 
+const char *cli_program_file() { return program_path.c_str(); }
+
 int cli_main(int argc, char **argv) {
     const char *first = argv[1];
     if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {

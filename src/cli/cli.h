@@ -30,6 +30,8 @@ int cli_main(int argc, char **argv);
 // Loads the options and label lines of this program file's settings block,
 // as the full-screen program does at start.
 void cli_load_settings(const char *argument0);
+// This program's own file, as cli_load_settings found it.
+const char *cli_program_file();
 
 // Prints "vorn: " and the message to stderr.
 void cli_error(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -55,7 +55,9 @@ void open_settings_window(int top, int bottom, const char *title);
 void apply_options();
 void load_user_lines();
 void store_options();
-void write_config_to_program_file();
+// True when saved. When the program file or its folder cannot be written,
+// shows why and returns false with nothing changed; other failures are fatal.
+bool write_config_to_program_file();
 int read_save_key();
 void notify_temporary();
 void notify_saved();

@@ -143,8 +143,9 @@ void configure_dialog() {
         }
         if (save_request == 6) {
             store_options();
-            write_config_to_program_file();
-            notify_saved();
+            // A save that cannot be made keeps the change as F2 does.
+            if (write_config_to_program_file()) notify_saved();
+            else notify_temporary();
             break;
         }
         // Accepted without a request: the characters are in Options already.

@@ -65,12 +65,9 @@ void edit_user_lines() {
         if (save_request == 2 || save_request == 6) {
             std::memcpy(user_line4, line4, sizeof line4);
             std::memcpy(user_bottom_line, bottom, sizeof bottom);
-            if (save_request == 6) {
-                write_config_to_program_file();
-                notify_saved();
-            } else {
-                notify_temporary();
-            }
+            // A save that cannot be made keeps the change as F2 does.
+            if (save_request == 6 && write_config_to_program_file()) notify_saved();
+            else notify_temporary();
             break;
         }
         // Accepted without a request: shown again with the lines as accepted.

@@ -1,5 +1,9 @@
 // The Configure dialog and the lines 4/5 editor, driven by keys.
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -366,6 +370,53 @@ TEST_F(DialogTest, EscLeavesBothLinesAsTheyWere) {
     EXPECT_EQ(user_line4, old_line4);
     EXPECT_EQ(user_bottom_line, old_bottom);
     EXPECT_EQ(lines_editor_ended, 1);
+}
+
+// F6 where the program file cannot be written: the refusal, then the change
+// kept for this session exactly as F2 keeps it; the program file untouched.
+TEST_F(DialogTest, F6ThatCannotBeSavedIsRefusedAndKeptForThisSession) {
+    ASSERT_EQ(chmod(work_dir.c_str(), 0711), 0);
+    const std::string dir = work_dir + "/bin";
+    std::filesystem::create_directory(dir);
+    use_program_copy(dir);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    const std::string before = whole_file(program_path);
+    struct Case {
+        void (*dialog)();
+        std::vector<int> keys;
+        const char *typed;
+        std::function<bool()> kept;
+    } cases[] = {
+        {configure_dialog, {KEY_ENTER, key_for_char('r'), KEY_F6}, "",  // month: Roman
+         [] { return config_block()[1] == 'R' && options.month_format[0] == 'R'; }},
+        {edit_user_lines, {KEY_CTRL_U}, "tnx fer QSO",
+         [] { return std::string(user_line4, 11) == "tnx fer QSO"; }},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        program_path = dir + "/vorn";
+        for (int key : c.keys) keys({key});
+        type(c.typed);
+        if (c.dialog == edit_user_lines) keys({KEY_F6});
+        acknowledge();  // the refusal
+        acknowledge();  // the session notice
+        int ended;
+        {
+            Unprivileged as_a_user;
+            ended = run(c.dialog);
+        }
+        EXPECT_EQ(ended, RAN_TO_END) << "the program goes on";
+        const ScreenShot *refusal = ScreenRecorder::first_with("Changes could not be saved permanently:");
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_NE(refusal->row(21).find("Permission denied"), std::string::npos) << refusal->text;
+        const ScreenShot *notice = ScreenRecorder::first_with("this session only!");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_GT(notice, refusal) << "the notice comes after the refusal";
+        EXPECT_EQ(ScreenRecorder::first_with("permanently saved!"), nullptr);
+        EXPECT_TRUE(whole_file(program_path) == before) << "program file untouched";
+        EXPECT_EQ(directory_listing(dir), "vorn ");
+        EXPECT_TRUE(c.kept()) << "the change holds for this session";
+    }
 }
 
 }  // namespace

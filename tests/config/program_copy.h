@@ -3,7 +3,9 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,5 +49,24 @@ inline std::string directory_listing(const std::string &dir) {
     for (const auto &entry : std::filesystem::directory_iterator(dir)) names += entry.path().filename().string() + " ";
     return names;
 }
+
+// While it lives, file modes bind this process as they bind a user: tests
+// that run as root run as nobody (effective ids only, so they come back).
+// Folders and files that such a test uses must be open to all, and the
+// work folder above them must let all walk through (0711).
+class Unprivileged {
+public:
+    Unprivileged() {
+        if (geteuid() == 0) as_nobody_ = setegid(65534) == 0 && seteuid(65534) == 0;
+    }
+    ~Unprivileged() {
+        if (as_nobody_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
+    }
+    Unprivileged(const Unprivileged &) = delete;
+    Unprivileged &operator=(const Unprivileged &) = delete;
+
+private:
+    bool as_nobody_ = false;
+};
 
 }  // namespace vorn::test

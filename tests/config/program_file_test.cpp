@@ -2,18 +2,22 @@
 // everything else, and that every failure leaves the program file as it was.
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "config/config.h"
 #include "harness.h"
 #include "program_copy.h"
+#include "screen_recorder.h"
 #include "shell/shell.h"
 
 namespace vorn::test {
@@ -141,7 +145,9 @@ TEST_F(ProgramFileTest, ReadFailureIsFatalSixteen) {
 // Root may write anywhere, but not into an immutable directory.
 class ImmutableDirectory {
 public:
-    explicit ImmutableDirectory(const std::string &dir) : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
+    // An empty name sets nothing.
+    explicit ImmutableDirectory(const std::string &dir)
+        : fd_(dir.empty() ? -1 : open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
         int flags = 0;
         if (fd_ < 0 || ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
         flags |= FS_IMMUTABLE_FL;
@@ -162,22 +168,90 @@ private:
     bool set_ = false;
 };
 
-TEST_F(ProgramFileTest, CopyThatCannotBeCreatedIsFatalFifteen) {
-    const std::string dir = work_dir + "/locked";
-    std::filesystem::create_directory(dir);
-    const std::string path = use_program_copy(dir);
-    const std::string before = whole_file(path);
-    {
-        ImmutableDirectory locked(dir);
-        if (!locked.set()) GTEST_SKIP() << "cannot set the immutable attribute here (needs CAP_LINUX_IMMUTABLE)";
-        const std::string probe = dir + "/probe";
-        ASSERT_LT(open(probe.c_str(), O_CREAT | O_WRONLY, 0600), 0) << "the directory still takes new files";
-        set_options("NRNE1NNN5");
+// Where the program file or its folder cannot be written, the save is
+// refused with the system's reason and the session goes on; nothing on disk
+// changes and no copy is left.
+TEST_F(ProgramFileTest, SaveThatCannotBeWrittenIsRefusedWithTheReasonAndChangesNothing) {
+    ASSERT_EQ(chmod(work_dir.c_str(), 0711), 0);
+    struct Case {
+        const char *what;
+        mode_t folder_mode, file_mode;
+        bool immutable;
+        const char *reason;
+    } cases[] = {
+        {"folder not writable", 0555, 0755, false, "Permission denied"},
+        {"program file not writable", 0777, 0555, false, "Permission denied"},
+        {"immutable folder", 0755, 0755, true, "Operation not permitted"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = work_dir + "/" + std::to_string(&c - cases);
+        std::filesystem::create_directory(dir);
+        const std::string path = use_program_copy(dir);
+        ASSERT_EQ(chmod(path.c_str(), c.file_mode), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.folder_mode), 0);
+        const std::string before = whole_file(path);
+        backend.tones.clear();
+        ScreenRecorder::install();
+        keys({KEY_SPACE});
+        set_options("YRNE1YNN5");  // sound on for the beep, colour
+        apply_options();
         save_target = SAVE_OPTIONS;
-        EXPECT_EQ(run(write_config_to_program_file), 15);
+        bool saved = true;
+        int ended;
+        {
+            ImmutableDirectory locked(c.immutable ? dir : "");
+            if (c.immutable && !locked.set()) {
+                std::printf("skipped: cannot set the immutable attribute here (needs CAP_LINUX_IMMUTABLE)\n");
+                continue;
+            }
+            std::optional<Unprivileged> as_a_user;
+            if (!c.immutable) as_a_user.emplace();  // root itself is stopped by the attribute
+            ended = run([&] { saved = write_config_to_program_file(); });
+        }
+        EXPECT_EQ(ended, RAN_TO_END);
+        EXPECT_FALSE(saved);
+        const ScreenShot *refusal = ScreenRecorder::first_with("Changes could not be saved permanently:");
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_NE(refusal->row(21).find(c.reason), std::string::npos) << refusal->text;
+        EXPECT_NE(refusal->row(22).find("in " + dir), std::string::npos) << refusal->text;
+        EXPECT_EQ(refusal->attr_at(20, 8), 0x4F);
+        EXPECT_NE(refusal->text.find("Press any key"), std::string::npos);
+        ASSERT_GE(backend.tones.size(), 2u);
+        EXPECT_EQ(backend.tones[0].divisor, 1500) << "the error beep";
+        EXPECT_EQ(backend.tones[1].divisor, 2200);
+        EXPECT_TRUE(whole_file(path) == before);
+        EXPECT_EQ(directory_listing(dir), "vorn ");
+        chmod(dir.c_str(), 0755);
     }
-    EXPECT_TRUE(whole_file(path) == before);
-    EXPECT_EQ(directory_listing(dir), "vorn ");
+}
+
+// A kill in the middle of a save leaves its hidden copy behind; the next
+// save removes such copies, but not one that a running save holds, nor
+// files that only look alike.
+TEST_F(ProgramFileTest, NextSaveRemovesCopiesLeftByAKilledSave) {
+    const std::string path = use_program_copy(work_dir);
+    const std::string stale = work_dir + "/.vorn-Ab3xZ9";
+    put_whole_file(stale, whole_file(path).substr(0, 50000));
+    const std::string busy = work_dir + "/.vorn-Busy01";
+    put_whole_file(busy, "being written");
+    const int busy_fd = open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(busy_fd, 0);
+    ASSERT_EQ(flock(busy_fd, LOCK_EX), 0) << "as a running save holds its copy";
+    for (const char *other : {".vorn-short", ".vorn-toolong1", ".vorn-ab_def", "vorn-Ab3xZ9"})
+        put_whole_file(work_dir + "/" + other, "not ours");
+    symlink(path.c_str(), (work_dir + "/.vorn-Link01").c_str());
+
+    set_options("NRNE1NNN5");
+    save_target = SAVE_OPTIONS;
+    EXPECT_EQ(run(write_config_to_program_file), RAN_TO_END);
+    close(busy_fd);
+
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(busy)) << "held by a running save";
+    for (const char *other : {".vorn-short", ".vorn-toolong1", ".vorn-ab_def", "vorn-Ab3xZ9", ".vorn-Link01"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(work_dir + "/" + other))) << other;
+    EXPECT_EQ(whole_file(path).substr(whole_file(path).find(block_marker_text()) - 18, 9), "NRNE1NNN5");
 }
 
 TEST_F(ProgramFileTest, CopyThatCannotBeWrittenWholeIsFatalEighteen) {

@@ -1,0 +1,106 @@
+// The manual and the man page: the man page lints clean, VORN.DOC stays
+// plain text of at most 80 columns, and both keep up with the program's
+// fatal messages and subcommands.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "screen/screen.h"
+
+namespace vorn::test {
+namespace {
+
+std::string source_file(const std::string &name) {
+    std::ifstream in(std::string(VORN_SOURCE_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a command line; its standard output and error together.
+std::string output_of(const std::string &command, int &status) {
+    std::string out;
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return out;
+    }
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    status = pclose(pipe);
+    return out;
+}
+
+// Runs of blanks and line ends as one blank, so that a message wrapped in
+// the manual still matches the program's text.
+std::string squeezed(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (blank && !out.empty() && out.back() == ' ') continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+TEST(Manual, ManPageRendersWithoutWarnings) {
+    if (std::system("command -v groff > /dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+    int status = 0;
+    const std::string out = output_of("groff -ww -z -man '" VORN_SOURCE_DIR "/vorn.1'", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "") << "groff warnings";
+    for (const char *section : {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH OPTIONS", ".SH ENVIRONMENT",
+                                ".SH FILES", ".SH EXIT STATUS"})
+        EXPECT_NE(source_file("vorn.1").find(section), std::string::npos) << section;
+}
+
+TEST(Manual, VornDocIsPlainTextOfAtMostEightyColumns) {
+    const std::string doc = source_file("VORN.DOC");
+    ASSERT_FALSE(doc.empty());
+    std::istringstream lines(doc);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        EXPECT_LE(line.size(), 80u) << "line " << number;
+        for (char c : line)
+            EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << number << " has byte " << int(static_cast<unsigned char>(c));
+    }
+}
+
+TEST(Manual, VornDocExplainsEveryFatalMessage) {
+    const std::string doc = squeezed(source_file("VORN.DOC"));
+    for (int code = 0; code <= 18; ++code) {
+        const std::string message = fatal_message(code);
+        if (message.empty()) continue;
+        EXPECT_NE(doc.find(squeezed(message)), std::string::npos) << "fatal error " << code << ": " << message;
+    }
+}
+
+TEST(Manual, ManPageNamesEverySubcommand) {
+    int status = 0;
+    const std::string usage = output_of("'" VORN_BINARY "' --help", status);
+    const std::string page = source_file("vorn.1");
+    std::istringstream lines(usage);
+    std::string line;
+    int seen = 0;
+    while (std::getline(lines, line)) {
+        const std::string prefix = "       vorn ";
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::string name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+        if (name == "--help") continue;
+        // Hyphens are escaped in the page's source.
+        std::string escaped;
+        for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(escaped), std::string::npos) << name;
+        ++seen;
+    }
+    EXPECT_GT(seen, 0) << usage;
+}
+
+}  // namespace
+}  // namespace vorn::test
