@@ -6,7 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORN_BUILD_DIR:-$here/build}"
 
-packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libasound2-dev tmux)
+packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libasound2-dev tmux
+          libcairo2-dev fontconfig fonts-dejavu-core poppler-utils)
 
 install_missing() {
   local missing=()

@@ -233,6 +233,13 @@ bool printer_status_failed(int status) {
     return (status & (PRINTER_TIMED_OUT | PRINTER_IO_ERROR | PRINTER_PAPER_OUT)) != 0 || status == 0x02;
 }
 
+const char *printer_status_text(int status) {
+    if (status & PRINTER_PAPER_OUT) return "paper out";
+    if (status & PRINTER_IO_ERROR) return "I/O error";
+    if (status & PRINTER_TIMED_OUT) return "time-out";
+    return "not ready";
+}
+
 void set_printer_port_factory(PrinterPortFactory factory) { port_factory = factory; }
 
 void set_printer_timeout_ms(int ms) { timeout_ms = ms; }

@@ -24,6 +24,8 @@ constexpr int PRINTER_READY = PRINTER_NOT_BUSY | PRINTER_SELECTED;
 // True when the status says the byte was not taken: time-out, I/O error or
 // paper out, or the exact value 0x02.
 bool printer_status_failed(int status);
+// What a failed status says, for a message: "paper out" and so on.
+const char *printer_status_text(int status);
 
 class PrinterPort {
 public:

@@ -25,7 +25,7 @@ const char line1_font_series3[] = "\033(8U\033(s1p18.50v1s3b4101T";
 
 // Shows the printer-error window and waits for the user's answer; true to
 // try again, false when the user chose Esc.
-bool printer_error_retry() {
+bool printer_error_retry(const char *) {
     beep_error();
     open_message_window(13, 54, 19, 76, 0xCF, 0x4F,
                         {"Printer error - fix", "problem and press  ", "any key to continue", "or <Esc> to return ",
@@ -38,8 +38,8 @@ bool printer_error_retry() {
 // Repeats one printer step until it succeeds or the user aborts.
 template <class Attempt>
 bool deliver(Attempt attempt) {
-    while (printer_status_failed(attempt())) {
-        if (!printer_error_retry()) {
+    for (int status; printer_status_failed(status = attempt());) {
+        if (!printer_error_handler(printer_status_text(status))) {
             print_aborted = true;
             return false;
         }
@@ -48,6 +48,10 @@ bool deliver(Attempt attempt) {
 }
 
 }  // namespace
+
+bool (*printer_error_handler)(const char *reason) = printer_error_retry;
+
+SheetTarget port_sheet_target() { return sheet_target_of_port(printer_port_target(printer_port)); }
 
 bool printer_is_laser() {
     char choice = options.printer[0];
@@ -91,6 +95,7 @@ void printing_reset_state() {
     line1_font = "";
     labels_printed = 0;
     printer_port_reset_state();
+    printer_error_handler = printer_error_retry;
 }
 
 }  // namespace vorn
