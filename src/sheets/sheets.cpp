@@ -1,5 +1,6 @@
 #include "sheets/sheets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,8 @@ bool read_count(std::string_view text, int &n) {
 
 std::string points_text(double points, double unit) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g %s", points / unit, unit == INCH ? "in" : unit == 1.0 ? "pt" : "mm");
+    const char *name = unit == INCH ? "in" : unit == 1.0 ? "pt" : unit == MM ? "mm" : "cm";
+    std::snprintf(buf, sizeof buf, "%.4g %s", points / unit, name);
     return buf;
 }
 
@@ -188,10 +190,10 @@ bool parse_custom(std::string_view spec, Sheet &sheet, std::string &error) {
     s.top = margin[1].value_or((s.page_height - grid_h) / 2);
     constexpr double slack = 0.01;
     if (s.left < -slack || s.left + grid_w > s.page_width + slack)
-        return fail("the labels do not fit across the page (" + points_text(s.left + grid_w, unit) + " of " +
+        return fail("the labels do not fit across the page (" + points_text(std::max(s.left, 0.0) + grid_w, unit) + " of " +
                     points_text(s.page_width, unit) + ")");
     if (s.top < -slack || s.top + grid_h > s.page_height + slack)
-        return fail("the labels do not fit down the page (" + points_text(s.top + grid_h, unit) + " of " +
+        return fail("the labels do not fit down the page (" + points_text(std::max(s.top, 0.0) + grid_h, unit) + " of " +
                     points_text(s.page_height, unit) + ")");
     sheet = s;
     return true;
