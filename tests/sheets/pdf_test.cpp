@@ -317,6 +317,32 @@ TEST_F(SheetPdfTest, PdfCommandPortPipesTheRunAndAFailureIsAPrinterError) {
     EXPECT_FALSE(label_file_open());
 }
 
+TEST_F(SheetPdfTest, APdfFileThatCannotBeWrittenIsAPrinterErrorAndLeavesNoTemporaryFile) {
+    write_file("VORN.LBL", label_file(2));
+    std::filesystem::create_directory(work_dir + "/out");
+    write_file("out/labels.pdf", "an older run");
+    // No directory for the temporary file beside the target.
+    setenv("VORN_LPT1", (work_dir + "/missing/labels.pdf").c_str(), 1);
+    keys({KEY_ESC});
+    ASSERT_EQ(run(print_all_labels), RAN_TO_END);
+    EXPECT_TRUE(seen("Printer error - fix"));
+    EXPECT_FALSE(seen("Press any key"));
+    EXPECT_EQ(window_count(), 0);
+    EXPECT_FALSE(file_exists("missing"));
+
+    // The file itself cannot be replaced: a directory stands in its place.
+    std::filesystem::create_directory(work_dir + "/out/labels2.pdf");
+    setenv("VORN_LPT1", (work_dir + "/out/labels2.pdf").c_str(), 1);
+    keys({KEY_ESC});
+    ASSERT_EQ(run(print_all_labels), RAN_TO_END);
+    EXPECT_EQ(error_beeps(), 2);
+    EXPECT_EQ(read_file("out/labels.pdf"), "an older run");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work_dir + "/out"),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "no temporary file left: " << directory_listing(work_dir + "/out");
+}
+
 TEST_F(SheetPdfTest, AlignmentOnAPdfPortIsASheetOfTestLabels) {
     setenv("VORN_LPT1", (work_dir + "/align.pdf").c_str(), 1);
     setenv("VORN_SHEET", "L7161", 1);
