@@ -161,6 +161,13 @@ SheetRenderer::SheetRenderer(const SheetLayout &layout, SheetFormat format, std:
     }
     st.cr = cairo_create(st.surface);
     if (format == SheetFormat::PNG) cairo_scale(st.cr, PNG_DPI / 72, PNG_DPI / 72);
+    // Widths that scale with the size, as in the PDF: a picture's pixel-
+    // rounded widths would let a fitted line overflow at another size.
+    cairo_font_options_t *font_options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(font_options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(font_options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(st.cr, font_options);
+    cairo_font_options_destroy(font_options);
     st.measure_fonts();
     st.next_position = std::clamp(layout.start, 1, s.per_page()) - 1;
 }

@@ -1,6 +1,9 @@
 // Label sheets read back with poppler: page counts, where each label's text
 // lies, the fonts, and what the printer's decisions put on the labels; the
 // command line and the ports of the full-screen program.
+#include <cairo.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -206,6 +209,36 @@ TEST_F(SheetPdfTest, PngPreviewIsThePicturOfTheFirstSheet) {
     };
     EXPECT_EQ(be32(16), 1240u);
     EXPECT_EQ(be32(20), 1754u);
+}
+
+// The picture is laid out as the PDF is: a fitted line ends inside its
+// label's margin, not cut off at the margin's edge.
+TEST_F(SheetPdfTest, PngPreviewFitsTheLinesAsThePdfDoes) {
+    write_file("VORN.LBL", label_file(3));
+    ASSERT_EQ(vorn("print --png sheet.png --sheet 5160"), 0);
+    cairo_surface_t *png = cairo_image_surface_create_from_png((work_dir + "/sheet.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    const unsigned char *data = cairo_image_surface_get_data(png);
+    int stride = cairo_image_surface_get_stride(png);
+    Sheet sheet;
+    std::string error;
+    ASSERT_TRUE(find_sheet("5160", sheet, error));
+    const double scale = cairo_image_surface_get_width(png) / sheet.page_width;
+    auto dark = [&](int x, int y) { return data[y * stride + x * 4 + 1] < 96; };  // the green of xRGB
+    for (int place = 0; place < 3; ++place) {
+        TextBox box = label_text_box(sheet, place);
+        int right = static_cast<int>(std::floor((box.x + box.width) * scale)) - 1;
+        int inked = 0, at_edge = 0;
+        for (int y = static_cast<int>(box.y * scale); y < static_cast<int>((box.y + box.height) * scale); ++y) {
+            for (int x = static_cast<int>(box.x * scale); x <= right; ++x) inked += dark(x, y);
+            at_edge += dark(right, y);
+        }
+        EXPECT_GT(inked, 500) << place;
+        // A fitted line may just touch the edge with a glyph's last stroke;
+        // a line cut off there leaves a stroke of every text line.
+        EXPECT_LE(at_edge, 2) << "label " << place << " is cut off at its right margin";
+    }
+    cairo_surface_destroy(png);
 }
 
 TEST_F(SheetPdfTest, CommandLineRefusesBadUseWithStatusTwoAndSaysWhy) {
