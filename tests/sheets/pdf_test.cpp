@@ -153,9 +153,15 @@ TEST_F(SheetPdfTest, TheLongestRecordsStillFitTheSmallestLabels) {
     }
 }
 
-TEST_F(SheetPdfTest, FontsAreEmbedded) {
-    write_file("VORN.LBL", label_file(3));
-    ASSERT_EQ(vorn("print --pdf out.pdf"), 0);
+// The sample label file (the README's picture is drawn from it).
+TEST_F(SheetPdfTest, SampleFileGivesEveryLabelWithItsFontsEmbedded) {
+    std::filesystem::copy_file(VORN_SOURCE_DIR "/tests/sheets/data/VORN.LBL", work_dir + "/VORN.LBL");
+    ASSERT_EQ(vorn("print --pdf out.pdf --sheet L7163"), 0);
+    std::string text = shell_output("pdftotext -layout '" + work_dir + "/out.pdf' -");
+    for (const char *call : {"W6ABC", "JA1XYZ", "DL0WAE", "VK2/G3ABC/P", "ONL-12345", "K0XYZ", "4X4ABC",
+                             "G4ABCDEFGHIJKL0", "UA9AB", "PY2ZZ", "ZL1BQ", "F5XYZ"})
+        EXPECT_NE(text.find(call), std::string::npos) << call;
+    EXPECT_EQ(pdf_pages(work_dir + "/out.pdf"), 1);
     std::string fonts = shell_output("pdffonts '" + work_dir + "/out.pdf'");
     std::vector<std::string> rows;
     for (std::size_t at = 0, end; (end = fonts.find('\n', at)) != std::string::npos; at = end + 1)
