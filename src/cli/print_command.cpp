@@ -21,19 +21,19 @@ namespace vorn {
 namespace {
 
 const char USAGE[] =
-    "usage: vorn print [--pdf FILE | --png FILE] [--sheet NAME] [--start N] [--outline]\n"
+    "usage: vorn print [--pdf FILE|--png FILE] [--sheet NAME] [--start N] [--outline]\n"
     "       vorn print [--port N]\n"
     "\n"
     "Prints every label of VORN.LBL, sorted first when Auto Sort is on.\n"
-    "  --pdf FILE   draw the labels on label sheets as a PDF (FILE - for standard output)\n"
-    "  --png FILE   draw the first sheet as a PNG picture, for a preview\n"
-    "  --sheet NAME the label sheet ('vorn sheets' lists them; default VORN_SHEET,\n"
-    "               else the printer's own)\n"
-    "  --start N    begin on label N of the first sheet, for a sheet already partly used\n"
-    "  --outline    draw each label's border, for checking alignment on plain paper\n"
-    "  --port N     send to LPT N (1-3) instead of the configured port\n"
-    "Without --pdf or --png the labels go to the printer port as the menu sends them;\n"
-    "a port whose value ends in .pdf or begins with pdf| gets a PDF.\n";
+    "  --pdf FILE    draw the labels on label sheets as a PDF (- for standard output)\n"
+    "  --png FILE    draw the first sheet as a PNG picture, for a preview\n"
+    "  --sheet NAME  the label sheet ('vorn sheets' lists them); by default the one\n"
+    "                VORN_SHEET names, else the printer's own\n"
+    "  --start N     begin on label N of the first sheet, for a sheet partly used\n"
+    "  --outline     draw each label's border, for checking alignment on plain paper\n"
+    "  --port N      send to LPT N (1-3) instead of the configured port\n"
+    "Without --pdf or --png the labels go to the printer port as the menu sends\n"
+    "them; a port whose value ends in .pdf or begins with pdf| gets a PDF.\n";
 
 std::string port_name(int port) { return "LPT" + std::to_string(port + 1); }
 

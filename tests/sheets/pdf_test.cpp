@@ -376,6 +376,13 @@ TEST_F(SheetPdfTest, APdfFileThatCannotBeWrittenIsAPrinterErrorAndLeavesNoTempor
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(error_beeps(), 2);
     EXPECT_EQ(read_file("out/labels.pdf"), "an older run");
+    // A sheet that VORN_SHEET cannot name is the same kind of failure.
+    setenv("VORN_LPT1", (work_dir + "/out/labels3.pdf").c_str(), 1);
+    setenv("VORN_SHEET", "custom:a4,3x8,70x37", 1);
+    keys({KEY_ESC});
+    ASSERT_EQ(run(print_all_labels), RAN_TO_END);
+    EXPECT_EQ(error_beeps(), 3);
+    EXPECT_FALSE(seen("Press any key"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work_dir + "/out"),
                             std::filesystem::directory_iterator()),
               2)
