@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/printer_port.h"
+
 namespace vorn {
 
 struct SheetTarget {
@@ -29,21 +31,19 @@ public:
     bool open(std::string &error);
     std::FILE *file() const { return file_; }
     // Writes the spooled document to the target: a file through a temporary
-    // file beside it and a rename, a command as its standard input.
+    // file beside it and a rename, a command as its standard input (the
+    // printer ports' command job: a command still running after the port
+    // time-out is a failure, and delivering again goes on waiting for it;
+    // the spool's end kills it).
     bool deliver(const SheetTarget &target, std::string &error);
 
 private:
     std::FILE *file_ = nullptr;
+    CommandJob command_;
 };
 
 // Writes the bytes of `input_fd` (from its start) to `path` through a
 // temporary file in the same directory, renamed over `path` once complete.
 bool replace_file_safely(const std::string &path, int input_fd, std::string &error);
-
-// Runs `command` through /bin/sh with `input_fd` (from its start) as its
-// standard input and its output thrown away. False with the reason (the
-// last line it wrote on its error output, or how it ended) unless it exits
-// with status 0.
-bool run_command_with_input(const std::string &command, int input_fd, std::string &error);
 
 }  // namespace vorn

@@ -3,6 +3,9 @@
 // command line and the ports of the full-screen program.
 #include <cairo.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -354,6 +357,20 @@ TEST_F(SheetPdfTest, PdfCommandPortPipesTheRunAndAFailureIsAPrinterError) {
     EXPECT_EQ(notice_beeps(), 1);  // the first run's only
     EXPECT_EQ(window_count(), 0);
     EXPECT_FALSE(label_file_open());
+}
+
+TEST_F(SheetPdfTest, EscEndsAPdfCommandThatIsStillRunning) {
+    write_file("VORN.LBL", label_file(2));
+    set_printer_timeout_ms(100);
+    setenv("VORN_LPT1", "pdf|echo $$ > pid; exec sleep 30", 1);
+    keys({'x', KEY_ESC});  // wait once more, then give up
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run(print_all_labels), RAN_TO_END);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(error_beeps(), 2);
+    EXPECT_FALSE(seen("Press any key"));
+    pid_t pid = std::stoi(read_file("pid"));
+    EXPECT_NE(kill(pid, 0), 0) << "the command was ended";
 }
 
 TEST_F(SheetPdfTest, APdfFileThatCannotBeWrittenIsAPrinterErrorAndLeavesNoTemporaryFile) {
