@@ -352,7 +352,10 @@ TEST_F(SheetPdfTest, PdfCommandPortPipesTheRunAndAFailureIsAPrinterError) {
     keys({'x', KEY_ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(read_file("runs.txt"), "run\nrun\n");
-    EXPECT_TRUE(seen("Printer error - fix"));
+    const ScreenShot *error = ScreenRecorder::first_with("Printer error - fix");
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->row(24).find("VORN_LPT1=pdf|echo run >> runs.txt; exit 3: exit status 3"), std::string::npos)
+        << error->row(24);
     EXPECT_EQ(error_beeps(), 2);
     EXPECT_EQ(notice_beeps(), 1);  // the first run's only
     EXPECT_EQ(window_count(), 0);
