@@ -14,8 +14,10 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORN_BUILD_DIR:-$here/build}"
 
-# pkg-config finds cairo for the PDF output; groff-base lints the man page.
-packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libasound2-dev tmux groff-base)
+# pkg-config finds cairo for the PDF output; groff-base lints the man page;
+# poppler-utils reads PDFs back in the tests.
+packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libasound2-dev tmux groff-base
+          libcairo2-dev fontconfig fonts-dejavu-core poppler-utils)
 
 install_missing() {
   local missing=()

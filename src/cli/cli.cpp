@@ -15,6 +15,9 @@ namespace {
 const Subcommand subcommands[] = {
     {"--settings-from", "OLD", "copy the options and label lines from another vorn program file",
      settings_from_command},
+    {"print", "[--pdf FILE | --png FILE] [--sheet NAME] [--start N] [--outline] | [--port N]",
+     "print the labels, or draw them on label sheets as a PDF or PNG", print_command},
+    {"sheets", "", "list the label sheets", sheets_command},
 };
 
 void print_usage(std::FILE *out) {

@@ -38,5 +38,7 @@ void cli_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- subcommands (one file each) ---------------------------------------------
 int settings_from_command(int argc, char **argv);
+int print_command(int argc, char **argv);
+int sheets_command(int argc, char **argv);
 
 }  // namespace vorn

@@ -2,10 +2,13 @@
 // one byte at a time, each answered with a BIOS-like status byte.
 //
 // Port n (0-2) is named by the environment variable VORN_LPT1..VORN_LPT3,
-// else /dev/lp0../dev/lp2. The value is a character device, a file to which
-// each run's bytes are appended, or "|command": a command line run through
-// /bin/sh for each run, fed the run's bytes on its standard input.
+// else /dev/lp0../dev/lp2. The value is a character device or FIFO, a Unix
+// socket to connect to, a file to which each run's bytes are appended, or
+// "|command": a command line run through /bin/sh once at the end of each
+// run, with the whole run's bytes as its standard input.
 #pragma once
+
+#include <sys/types.h>
 
 #include <memory>
 #include <string>
@@ -40,6 +43,10 @@ public:
     // Delivers everything held back and completes the job (a command's exit
     // status included). May be called again after a failure to retry.
     virtual int finish() = 0;
+    // Why the last failing status came, in the system's words ("No such
+    // file or directory", a command's first line of error output); "" when
+    // there is nothing to say.
+    virtual std::string reason() const { return ""; }
 };
 
 using PrinterPortFactory = std::unique_ptr<PrinterPort> (*)(int port);
@@ -50,9 +57,55 @@ void set_printer_port_factory(PrinterPortFactory factory);
 std::unique_ptr<PrinterPort> open_printer_port(int port);
 // What a port number names: the environment value or the default device.
 std::string printer_port_target(int port);
+// The environment variable that names the port ("" for a number not 0-2).
+const char *printer_port_variable(int port);
+// True when that variable is set (and not empty).
+bool printer_port_configured(int port);
 // How long a device or command may accept nothing before a time-out.
 void set_printer_timeout_ms(int ms);
+int printer_timeout_ms();
 
+// ---- command jobs ---------------------------------------------------------------
+// A private scratch file, read-write, that has no name on disk (or loses it
+// at once), so nothing is left behind however the program ends. Made in
+// $TMPDIR, else /tmp. -1 with errno on failure.
+int open_private_temp_file();
+
+// One printer command run as one job: the command line through /bin/sh -c,
+// in a session of its own, its standard input a given file read from its
+// start, its output discarded and its error output kept for the reason.
+class CommandJob {
+public:
+    CommandJob() = default;
+    CommandJob(const CommandJob &) = delete;
+    CommandJob &operator=(const CommandJob &) = delete;
+    // A command still running is killed.
+    ~CommandJob() { kill_now(); }
+
+    // Starts the command over input_fd unless it is still running from an
+    // earlier call, then waits up to wait_ms for it to end. PRINTER_READY
+    // when it exited with status 0; PRINTER_IO_ERROR when it could not start
+    // or failed, and a later call runs the whole job again; PRINTER_TIMED_OUT
+    // while it still runs, and a later call goes on waiting for the same run.
+    int run(const std::string &command, int input_fd, int wait_ms);
+    // Why the last run failed: the first line of the command's error output,
+    // else its exit status or signal, or why it could not start.
+    const std::string &reason() const { return reason_; }
+    bool running() const { return pid_ > 0; }
+    // Ends a running command and everything it started, at once.
+    void kill_now();
+
+private:
+    pid_t pid_ = -1;
+    int error_fd_ = -1;  // the command's error output
+    std::string reason_;
+
+    bool start(const std::string &command, int input_fd);
+    // Takes in the ended command's status; true when it succeeded.
+    bool ended(int wait_status);
+};
+
+// ---- the run ------------------------------------------------------------------------
 // A run is one print or alignment job: the port is opened at its start and
 // closed at its end, so that a spooled job is complete after each run.
 void printer_run_begin(int port);
@@ -64,7 +117,10 @@ int printer_run_flush();
 void printer_run_drop();
 // finish() on the run's port; READY when no run is open.
 int printer_run_finish();
-// Closes the run's port without delivering anything more.
+// reason() of the run's port; "" when no run is open.
+std::string printer_run_reason();
+// Closes the run's port without delivering anything more; a command still
+// running is killed.
 void printer_run_end();
 
 void printer_port_reset_state();

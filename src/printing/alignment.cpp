@@ -16,8 +16,8 @@ namespace {
 
 constexpr Attr ALIGN_ATTR = 0x60;
 
-const char ruler[] = "---------1---------2---------3---------4---------5-";
-const char digits[] = "123456789012345678901234567890123456789012345678901";
+constexpr const char *ruler = ALIGNMENT_RULER;
+constexpr const char *digits = ALIGNMENT_DIGITS;
 
 // Each piece is sent in turn; false once one was abandoned.
 bool send_pieces(std::initializer_list<const char *> pieces) {
@@ -45,11 +45,45 @@ void show_nlq_note() {
     beep_notice();
 }
 
+void open_alignment_window() {
+    open_window_or_die(15, 6, 17, 23, 1, ALIGN_ATTR, ALIGN_ATTR);
+    shadow_if_colour();
+    border_text("[Align Labels]", 0, 2, ALIGN_ATTR);
+    border_text("[Printed]", 1, 4, ALIGN_ATTR);
+    labels_printed = 0;
+    print_at(0, 7, ALIGN_ATTR, "0");
+}
+
+void show_alignment_progress() { show_labels_printed(ALIGN_ATTR); }
+
+// A port that takes a PDF gets a sheet of test labels, with the screens of
+// the printer's own alignment run.
+void align_on_sheet(const SheetTarget &target) {
+    if (!printer_is_laser()) {
+        print_port_alignment_sheet(target, nullptr);
+        if (!print_aborted) show_nlq_note();
+        return;
+    }
+    open_alignment_window();
+    print_port_alignment_sheet(target, show_alignment_progress);
+    if (print_aborted) {
+        close_window();
+        return;
+    }
+    beep_notice();
+    acknowledge_menu_message();
+}
+
 }  // namespace
 
 void align_printer() {
     full_menu_start_item = 5;
     short_menu_start_item = 4;
+    SheetTarget sheets = port_sheet_target();
+    if (sheets.kind != SheetTarget::Kind::NONE) {
+        align_on_sheet(sheets);
+        return;
+    }
     begin_printer_run();
     if (printer_is_laser()) {
         hp_page_setup();
@@ -67,12 +101,7 @@ void align_printer() {
 }
 
 void print_laser_alignment_page() {
-    open_window_or_die(15, 6, 17, 23, 1, ALIGN_ATTR, ALIGN_ATTR);
-    shadow_if_colour();
-    border_text("[Align Labels]", 0, 2, ALIGN_ATTR);
-    border_text("[Printed]", 1, 4, ALIGN_ATTR);
-    labels_printed = 0;
-    print_at(0, 7, ALIGN_ATTR, "0");
+    open_alignment_window();
 
     std::string line1_test = "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5";
     std::string laser_digits = digits;

@@ -1,7 +1,11 @@
 // The single road to the printer: every byte goes through send_to_printer,
 // which shows the printer-error window until the byte is taken or the user
 // gives up with Esc.
+#include <cwchar>
+#include <string>
+
 #include "config/config.h"
+#include "kit/cp437.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"
@@ -23,14 +27,56 @@ const char page_setup_second_series3[] = "\033&l3E\033*p+40Y";
 const char line1_font_series2[] = "\033(8U\033(s0p10.00h12.0v0s3b3T";
 const char line1_font_series3[] = "\033(8U\033(s1p18.50v1s3b4101T";
 
+// The system's words (in the locale's character set) as screen characters:
+// what code page 437 lacks shows as "?".
+std::string screen_characters(const std::string &text) {
+    std::string out;
+    std::mbstate_t state{};
+    const char *p = text.data(), *end = p + text.size();
+    while (p < end) {
+        wchar_t wide = 0;
+        std::size_t n = std::mbrtowc(&wide, p, static_cast<std::size_t>(end - p), &state);
+        if (n == 0 || n > static_cast<std::size_t>(end - p)) {
+            state = std::mbstate_t{};
+            n = 1;
+            wide = L'?';
+        }
+        p += n;
+        if (wide >= 0x20 && wide < 0x7F) {
+            out += static_cast<char>(wide);
+        } else {
+            int ch = unicode_to_cp437_high(static_cast<char32_t>(wide));
+            out += ch > 0 ? static_cast<char>(ch) : '?';
+        }
+    }
+    return out;
+}
+
+// Which port failed and why, for the line under the error window. It names
+// the variable even when unset, so that a user learns how to choose a port.
+std::string printer_port_line(const std::string &reason) {
+    std::string name = "LPT" + std::to_string(printer_port + 1);
+    std::string variable = printer_port_variable(printer_port);
+    std::string text = variable.empty() ? name
+                       : printer_port_configured(printer_port)
+                           ? variable + "=" + printer_port_target(printer_port)
+                           : variable + " not set, so " + name + " is " + printer_port_target(printer_port);
+    if (!reason.empty()) text += ": " + reason;
+    return screen_characters(text);
+}
+
 // Shows the printer-error window and waits for the user's answer; true to
-// try again, false when the user chose Esc.
-bool printer_error_retry() {
+// try again, false when the user chose Esc. The port and the reason go on
+// the bottom row, clear of the window and of the menu behind it.
+bool printer_error_retry(const char *reason) {
     beep_error();
     open_message_window(13, 54, 19, 76, 0xCF, 0x4F,
                         {"Printer error - fix", "problem and press  ", "any key to continue", "or <Esc> to return ",
                          "to main menu!      "});
+    open_window_or_die(24, 0, 24, 79, 5, 0x4F, 0x4F);
+    print_at(0, 1, 0x4F, printer_port_line(reason).substr(0, 78).c_str());
     int key = get_key();
+    close_window();
     close_window();
     return key != KEY_ESC;
 }
@@ -39,7 +85,7 @@ bool printer_error_retry() {
 template <class Attempt>
 bool deliver(Attempt attempt) {
     while (printer_status_failed(attempt())) {
-        if (!printer_error_retry()) {
+        if (!printer_error_handler(printer_run_reason().c_str())) {
             print_aborted = true;
             return false;
         }
@@ -48,6 +94,10 @@ bool deliver(Attempt attempt) {
 }
 
 }  // namespace
+
+bool (*printer_error_handler)(const char *reason) = printer_error_retry;
+
+SheetTarget port_sheet_target() { return sheet_target_of_port(printer_port_target(printer_port)); }
 
 bool printer_is_laser() {
     char choice = options.printer[0];
@@ -92,6 +142,7 @@ void printing_reset_state() {
     line1_font = "";
     labels_printed = 0;
     printer_port_reset_state();
+    printer_error_handler = printer_error_retry;
 }
 
 }  // namespace vorn

@@ -1,6 +1,9 @@
 // Printer output, the label printing run and the alignment labels.
 #pragma once
 
+#include "sheets/sheet_output.h"
+#include "sheets/sheet_render.h"
+
 namespace vorn {
 
 extern bool print_aborted;
@@ -20,6 +23,28 @@ void begin_printer_run();
 // (a failure there brings up the printer-error window like a failed byte,
 // and Esc sets print_aborted); then closes the port.
 void end_printer_run();
+
+// How a printer error is answered: true to try again, false to give up.
+// `reason` says what failed where it is known (may be empty). The
+// full-screen program shows the printer-error window and waits for a key.
+extern bool (*printer_error_handler)(const char *reason);
+
+// Called each time labels_printed moves as the run shows it.
+using PrintProgress = void (*)();
+
+// The records of the open label file as the configured printer's bytes on
+// printer_port, from the start of the printer to its last sheet or blank
+// labels; stops at an abort.
+void print_label_stream(PrintProgress progress);
+// The records of the open label file drawn on sheets and delivered.
+void print_label_sheets(const SheetTarget &target, const SheetLayout &layout, SheetFormat format,
+                        PrintProgress progress);
+// The same, and the alignment run's sheet of test labels, on the sheet that
+// VORN_SHEET names (or the printer's default) for a port's PDF.
+void print_port_label_sheets(const SheetTarget &target, PrintProgress progress);
+void print_port_alignment_sheet(const SheetTarget &target, PrintProgress progress);
+// What the configured port takes when it takes a document, not bytes.
+SheetTarget port_sheet_target();
 
 void print_all_labels();
 void align_printer();

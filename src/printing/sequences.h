@@ -1,7 +1,7 @@
 // Control bytes shared by the label run and the alignment labels.
 #pragma once
 
-#include "kit/kit.h"
+#include <cstdint>
 
 namespace vorn {
 
@@ -19,8 +19,13 @@ inline constexpr char RIGHT_COLUMN[] = "\033&a75C";
 // Roman-8 capital O with stroke: the LaserJet's slashed zero.
 inline constexpr char LASER_ZERO = '\xD2';
 
+// The alignment labels' rulers: as wide as the longest label line, a digit
+// at every tenth column, and the digits that count the columns.
+inline constexpr char ALIGNMENT_RULER[] = "---------1---------2---------3---------4---------5-";
+inline constexpr char ALIGNMENT_DIGITS[] = "123456789012345678901234567890123456789012345678901";
+
 // Writes labels_printed into the progress window, moving one column left
 // once it has three digits.
-void show_labels_printed(Attr attr);
+void show_labels_printed(std::uint8_t attr);
 
 }  // namespace vorn

@@ -391,7 +391,7 @@ TEST_F(PrintLabelsTest, ACommandPortReceivesTheSameBytesAsAFilePort) {
 TEST_F(PrintLabelsTest, ACommandThatFailsIsAPrinterError) {
     setenv("VORN_LPT1", "|cat > /dev/null; exit 3", 1);
     write_labels({sample_label("W6ABC")});
-    // The job is gone: a retry cannot mend it, only Esc leaves.
+    // The retry runs the command again, which fails again; only Esc leaves.
     keys({key_for_char('r'), KEY_ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(error_beeps(), 2);

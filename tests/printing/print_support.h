@@ -4,8 +4,11 @@
 #pragma once
 
 #include <dirent.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -95,6 +98,10 @@ inline std::string record_line(const Label &l) {
 
 // ---- the fixture -----------------------------------------------------------------
 class PrintTest : public KitTest {
+private:
+    void (*old_sigpipe)(int) = SIG_DFL;
+    std::string old_tmpdir;
+
 protected:
     // The interior row of the progress window (rows 15-17, columns 6-23)
     // while the "Press any key" window was up, or "" when it never was.
@@ -103,8 +110,18 @@ protected:
         return shot ? shot->text_at(16, 7, 16) : std::string();
     }
 
+    std::string temp_dir;  // TMPDIR during the test, empty at its start
+
     void SetUp() override {
         KitTest::SetUp();
+        // As the program does for the whole run: a reader that goes away
+        // gives EPIPE, not the end.
+        old_sigpipe = std::signal(SIGPIPE, SIG_IGN);
+        const char *tmpdir = std::getenv("TMPDIR");
+        old_tmpdir = tmpdir ? tmpdir : "";
+        temp_dir = work_dir + "/tmp";
+        mkdir(temp_dir.c_str(), 0700);
+        setenv("TMPDIR", temp_dir.c_str(), 1);
         unsetenv("VORN_LPT1");
         unsetenv("VORN_LPT2");
         unsetenv("VORN_LPT3");
@@ -120,7 +137,26 @@ protected:
 
     void TearDown() override {
         unsetenv("VORN_LPT1");
+        if (old_tmpdir.empty()) {
+            unsetenv("TMPDIR");
+        } else {
+            setenv("TMPDIR", old_tmpdir.c_str(), 1);
+        }
+        std::signal(SIGPIPE, old_sigpipe);
         KitTest::TearDown();
+    }
+
+    // What a reader finds within a second (until a pause in the bytes).
+    static std::string read_some(int fd) {
+        std::string got;
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, got.empty() ? 1000 : 50) > 0) {
+            char chunk[4096];
+            ssize_t n = read(fd, chunk, sizeof chunk);
+            if (n <= 0) break;
+            got.append(chunk, static_cast<std::size_t>(n));
+        }
+        return got;
     }
 
     // Sets the printer choice and the values the options derive for it.
@@ -143,6 +179,17 @@ protected:
     std::string printed() const { return read_file("lpt1.out"); }
 
     bool seen(const std::string &text) const { return ScreenRecorder::first_with(text) != nullptr; }
+
+    // The bottom row while the printer-error window was up, trimmed; "" when
+    // it never was.
+    static std::string port_line_at_error() {
+        const ScreenShot *shot = ScreenRecorder::first_with("Printer error - fix");
+        if (!shot) return "";
+        std::string line = shot->row(24);
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    }
 
     int tones_of(int divisor) const {
         int n = 0;

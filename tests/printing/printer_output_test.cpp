@@ -1,4 +1,10 @@
 // send_to_printer, its status test and error window, and hp_page_setup.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include "print_support.h"
 
 namespace vorn::test {
@@ -121,6 +127,106 @@ TEST_F(PrinterOutputTest, TheLptOptionChoosesThePort) {
     unsetenv("VORN_LPT3");
     EXPECT_EQ(read_file("lpt3.out"), "to LPT3");
     EXPECT_EQ(printed(), "");
+}
+
+// The real ports, as a user meets them.
+class PortErrorTest : public PrintTest {
+protected:
+    // One run that sends `text`, with the keys given for the error window.
+    static void send_run(const char *text) {
+        begin_printer_run();
+        send_to_printer(text);
+        end_printer_run();
+    }
+};
+
+TEST_F(PortErrorTest, TheLineUnderTheErrorWindowNamesThePortAndTheReason) {
+    mkdir("shelf", 0700);
+    write_file("lp.sh", "cat > /dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1\n");
+    write_file("locked.out", "");
+    chmod("locked.out", 0444);
+    struct Case {
+        int port;
+        const char *value;  // nullptr: the variable is not set
+        std::string line;
+        bool applies;
+    } cases[] = {
+        {0, "/dev/vorn-absent-printer", "VORN_LPT1=/dev/vorn-absent-printer: No such file or directory", true},
+        {0, nullptr, "VORN_LPT1 not set, so LPT1 is /dev/lp0: No such file or directory",
+         !std::filesystem::exists("/dev/lp0")},
+        {2, nullptr, "VORN_LPT3 not set, so LPT3 is /dev/lp2: No such file or directory",
+         !std::filesystem::exists("/dev/lp2")},
+        {0, "shelf", "VORN_LPT1=shelf: Is a directory", true},
+        {0, "locked.out", "VORN_LPT1=locked.out: Permission denied", geteuid() != 0},  // root may write anyway
+        {1, "|sh lp.sh", "VORN_LPT2=|sh lp.sh: lp: The printer or class does not exist.", true},
+    };
+    for (const Case &c : cases) {
+        if (!c.applies) continue;
+        SCOPED_TRACE(c.line);
+        const char *variable = printer_port_variable(c.port);
+        if (c.value) {
+            setenv(variable, c.value, 1);
+        } else {
+            unsetenv(variable);
+        }
+        printer_port = c.port;
+        ScreenRecorder::install();
+        keys({KEY_ESC});
+        ASSERT_EQ(run([] { send_run("A"); }), RAN_TO_END);
+        unsetenv(variable);
+        EXPECT_TRUE(print_aborted);
+        EXPECT_EQ(port_line_at_error(), c.line);
+        // The window's own texts stay where they are.
+        const ScreenShot *shot = ScreenRecorder::first_with("Printer error - fix");
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->text_at(14, 56, 19), "Printer error - fix");
+        EXPECT_EQ(shot->text_at(18, 56, 19), "to main menu!      ");
+        EXPECT_EQ(window_count(), 0);
+    }
+}
+
+TEST_F(PortErrorTest, AKeyRetriesAFailedCommandJobAndEscGivesItUp) {
+    // Fails until the file "ready" exists; each start is logged.
+    write_file("lp.sh",
+               "echo run >> runs.log; if [ -e ready ]; then cat >> piped.out; "
+               "else echo 'lp: not accepting jobs' >&2; touch ready; exit 1; fi\n");
+    setenv("VORN_LPT1", "|sh lp.sh", 1);
+    keys({key_for_char('x')});
+    ASSERT_EQ(run([] { send_run("the whole job"); }), RAN_TO_END);
+    EXPECT_FALSE(print_aborted);
+    EXPECT_EQ(error_beeps(), 1);
+    EXPECT_EQ(port_line_at_error(), "VORN_LPT1=|sh lp.sh: lp: not accepting jobs");
+    EXPECT_EQ(read_file("runs.log"), "run\nrun\n");
+    EXPECT_EQ(read_file("piped.out"), "the whole job");
+    EXPECT_EQ(window_count(), 0);
+
+    // Esc: the job is given up and never run again.
+    std::remove("ready");
+    std::remove("runs.log");
+    keys({KEY_ESC});
+    ASSERT_EQ(run([] { send_run("second job"); }), RAN_TO_END);
+    EXPECT_TRUE(print_aborted);
+    EXPECT_EQ(read_file("runs.log"), "run\n");
+    EXPECT_EQ(read_file("piped.out"), "the whole job");
+    EXPECT_TRUE(std::filesystem::is_empty(temp_dir));
+}
+
+TEST_F(PortErrorTest, AReaderThatGoesAwayBringsUpTheErrorWindow) {
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    setenv("VORN_LPT1", "fifo", 1);
+    keys({KEY_ESC});
+    ASSERT_EQ(run([reader] {
+                  begin_printer_run();
+                  send_to_printer("taken");
+                  close(reader);
+                  send_to_printer("refused");
+                  end_printer_run();
+              }),
+              RAN_TO_END);
+    EXPECT_TRUE(print_aborted);
+    EXPECT_EQ(port_line_at_error(), std::string("VORN_LPT1=fifo: ") + std::strerror(EPIPE));
+    EXPECT_EQ(window_count(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,14 @@
 // The ports behind the BIOS printer call: files, devices and commands.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "print_support.h"
 
@@ -124,18 +133,164 @@ TEST_F(PrinterPortTest, ACommandsExitStatusDecidesTheJob) {
         auto port = open_printer_port(0);
         EXPECT_EQ(put_all(*port, "job bytes").first, -1);
         EXPECT_EQ(port->finish(), c.status);
-        EXPECT_EQ(port->finish(), c.status);  // the outcome stays
+        EXPECT_EQ(port->finish(), c.status);  // a retry: done stays done, failed fails again
     }
     EXPECT_EQ(read_file("piped.out"), "job bytes");
 }
 
-TEST_F(PrinterPortTest, ACommandThatStopsReadingIsAnErrorNotAnEnd) {
-    setenv("VORN_LPT1", "|exit 0", 1);
+TEST_F(PrinterPortTest, ACommandThatReadsNothingIsJudgedByItsExitStatus) {
+    // More than any pipe holds: the run is spooled, so a command that stops
+    // reading can neither block the run nor break it.
+    for (const char *command : {"|exit 0", "|exit 4"}) {
+        SCOPED_TRACE(command);
+        setenv("VORN_LPT1", command, 1);
+        auto port = open_printer_port(0);
+        EXPECT_EQ(put_all(*port, std::string(1 << 20, 'x')).first, -1);
+        EXPECT_EQ(port->finish(), command[6] == '0' ? PRINTER_READY : PRINTER_IO_ERROR);
+    }
+}
+
+TEST_F(PrinterPortTest, ACommandRunsOnceAtTheEndWithTheWholeRunAsItsInput) {
+    setenv("VORN_LPT1", "|echo started >> runs.log; cat >> piped.out", 1);
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i) bytes += static_cast<char>(1 + i % 251);
     auto port = open_printer_port(0);
-    // More than any pipe holds: the writes meet the closed pipe.
-    auto [index, status] = put_all(*port, std::string(1 << 20, 'x'));
-    int final_status = index >= 0 ? status : port->finish();
-    EXPECT_EQ(final_status, PRINTER_IO_ERROR);
+    EXPECT_EQ(put_all(*port, bytes).first, -1);
+    EXPECT_EQ(port->flush(), PRINTER_READY);
+    EXPECT_FALSE(file_exists("runs.log"));  // nothing reaches the command before the run ends
+    EXPECT_EQ(port->finish(), PRINTER_READY);
+    EXPECT_EQ(port->finish(), PRINTER_READY);  // a finished job is never sent again
+    port.reset();
+    EXPECT_EQ(read_file("runs.log"), "started\n");
+    EXPECT_EQ(read_file("piped.out"), bytes);
+}
+
+TEST_F(PrinterPortTest, AFailedCommandSaysWhyAndARetryRunsTheWholeJobAgain) {
+    // Fails until the file "ready" exists, like a queue that is not accepting.
+    write_file("lp.sh",
+               "if [ -e ready ]; then cat >> piped.out; else cat > /dev/null; "
+               "echo 'lp: queue not accepting'; echo 'second line' >&2; exit 1; fi >&2\n");
+    setenv("VORN_LPT1", "|sh lp.sh", 1);
+    auto port = open_printer_port(0);
+    EXPECT_EQ(put_all(*port, "the whole job").first, -1);
+    EXPECT_EQ(port->finish(), PRINTER_IO_ERROR);
+    EXPECT_EQ(port->reason(), "lp: queue not accepting");
+    EXPECT_EQ(port->finish(), PRINTER_IO_ERROR);
+    write_file("ready", "");
+    EXPECT_EQ(port->finish(), PRINTER_READY);
+    EXPECT_EQ(port->finish(), PRINTER_READY);
+    EXPECT_EQ(read_file("piped.out"), "the whole job");
+}
+
+TEST_F(PrinterPortTest, WhyACommandFailed) {
+    struct Case {
+        const char *command, *reason;
+    } cases[] = {
+        {"|no-such-command-vorn", "no-such-command-vorn: not found"},  // the shell's words, ending so
+        {"|cat > /dev/null; exit 3", "exit status 3"},
+        {"|kill -9 $$", strsignal(SIGKILL)},
+        {"|echo '  spaced out  ' >&2; exit 1", "spaced out"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        setenv("VORN_LPT1", c.command, 1);
+        auto port = open_printer_port(0);
+        EXPECT_EQ(put_all(*port, "x").first, -1);
+        EXPECT_EQ(port->finish(), PRINTER_IO_ERROR);
+        std::string reason = port->reason();
+        EXPECT_EQ(reason.substr(reason.size() - std::min(reason.size(), std::strlen(c.reason))), c.reason);
+    }
+}
+
+TEST_F(PrinterPortTest, TheSpoolNeverShowsInTheTempDirectory) {
+    setenv("VORN_LPT1", "|ls -A \"$TMPDIR\" > listing; cat > /dev/null; exit 1", 1);
+    {
+        auto port = open_printer_port(0);
+        EXPECT_EQ(put_all(*port, "job").first, -1);
+        EXPECT_EQ(port->finish(), PRINTER_IO_ERROR);
+    }
+    EXPECT_EQ(read_file("listing"), "");
+    EXPECT_TRUE(std::filesystem::is_empty(temp_dir));
+
+    // No temp directory: the first byte fails and says where it looked.
+    std::filesystem::remove(temp_dir);
+    auto port = open_printer_port(0);
+    EXPECT_EQ(port->put_byte('x'), PRINTER_TIMED_OUT);
+    EXPECT_EQ(port->reason(), "temp file in " + temp_dir + ": No such file or directory");
+}
+
+TEST_F(PrinterPortTest, AbandoningACommandThatNeverEndsKillsItAtOnce) {
+    set_printer_timeout_ms(200);
+    setenv("VORN_LPT1", "|sleep 1000 & echo $! >> sleep.pid; wait", 1);
+    auto port = open_printer_port(0);
+    EXPECT_EQ(put_all(*port, "job").first, -1);
+    EXPECT_EQ(port->finish(), PRINTER_TIMED_OUT);
+    EXPECT_EQ(port->reason(), "command still running");
+    EXPECT_EQ(port->finish(), PRINTER_TIMED_OUT);  // waits on; the job is not started twice
+    std::string pid = read_file("sleep.pid");
+    ASSERT_EQ(std::count(pid.begin(), pid.end(), '\n'), 1);
+    pid.pop_back();
+
+    // However long a command may take, giving it up does not wait for it.
+    set_printer_timeout_ms(60000);
+    auto start = std::chrono::steady_clock::now();
+    port.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    // What the command started dies with it (a zombie counts as dead).
+    auto dead = [&pid] {
+        std::string stat;
+        std::ifstream("/proc/" + pid + "/stat") >> stat >> stat >> stat;
+        return stat.empty() || stat == "Z";
+    };
+    for (int i = 0; i < 500 && !dead(); ++i) usleep(10000);
+    EXPECT_TRUE(dead());
+}
+
+// A reader that goes away is a printer error, and a retry opens the port
+// afresh: a FIFO whose reader comes back, a socket whose listener is still
+// there.
+TEST_F(PrinterPortTest, AReaderThatGoesAwayIsAnErrorAndARetryReconnects) {
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    setenv("VORN_LPT1", (work_dir + "/fifo").c_str(), 1);
+    auto fifo = open_printer_port(0);
+    EXPECT_EQ(put_all(*fifo, "abc").first, -1);
+    EXPECT_EQ(fifo->flush(), PRINTER_READY);
+    EXPECT_EQ(read_some(reader), "abc");
+    close(reader);
+    EXPECT_EQ(put_all(*fifo, "def").first, -1);
+    EXPECT_EQ(fifo->flush(), PRINTER_IO_ERROR);
+    EXPECT_EQ(fifo->reason(), std::strerror(EPIPE));
+    EXPECT_EQ(fifo->flush(), PRINTER_TIMED_OUT);  // nobody reads yet
+    EXPECT_EQ(fifo->reason(), std::strerror(ENXIO));
+    reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    EXPECT_EQ(fifo->flush(), PRINTER_READY);
+    EXPECT_EQ(read_some(reader), "def");
+    close(reader);
+
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string path = work_dir + "/printer.sock";
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    setenv("VORN_LPT1", path.c_str(), 1);
+    auto sock = open_printer_port(0);
+    int peer = accept(listener, nullptr, nullptr);
+    EXPECT_EQ(put_all(*sock, "ghi").first, -1);
+    EXPECT_EQ(sock->flush(), PRINTER_READY);
+    EXPECT_EQ(read_some(peer), "ghi");
+    close(peer);
+    EXPECT_EQ(put_all(*sock, "jkl").first, -1);
+    EXPECT_EQ(sock->flush(), PRINTER_IO_ERROR);
+    EXPECT_EQ(sock->reason(), std::strerror(EPIPE));
+    EXPECT_EQ(sock->flush(), PRINTER_READY);
+    peer = accept(listener, nullptr, nullptr);
+    EXPECT_EQ(read_some(peer), "jkl");
+    close(peer);
+    close(listener);
 }
 
 }  // namespace

@@ -324,5 +324,65 @@ TEST_F(TerminalTest, F6InConfigureChangesOnlyTheOptionBytesAndTheNextStartUsesTh
     EXPECT_FALSE(has_wallpaper(lines));
 }
 
+// Each print or alignment run reaches a PDF port as one whole document: a
+// command's standard input, or a file replaced by every run.
+TEST_F(TerminalTest, PdfPortsTakeEachRunFromTheMenu) {
+    write_file("VORN.LBL",
+               "16ABC W$W6ABC$Thanks for the FB 2-way 14.300 MHz SSB contact of$05-Mar-1993 at 1234 UTC.  Your signal"
+               " was RS(T) 59$Please QSL - 73$Good luck\r\n"
+               "2G 3ABC$G3ABC$Thanks for the FB 2-way 7.010 MHz CW contact of$12-Apr-1993 at 2210 UTC.  Your signal"
+               " was RS(T) 579$Thanks QSL - 73$Good luck\r\n");
+    const std::string piped = work_dir + "/piped.pdf", file = work_dir + "/labels.pdf";
+    auto text_of = [](const std::string &pdf) { return command_output("pdftotext -layout '" + pdf + "' - 2>&1"); };
+    setenv("VORN_LPT1", ("pdf|cat > '" + piped + "'").c_str(), 1);
+    setenv("VORN_LPT2", file.c_str(), 1);
+    {
+        TmuxRun vorn(work_dir, VORN_BINARY);
+        ASSERT_TRUE(vorn.wait_for("Print all labels")) << vorn.screen();
+        vorn.send("p");
+        ASSERT_TRUE(vorn.wait_for("Press any key")) << vorn.screen();
+        EXPECT_NE(vorn.lines()[16].find("       2"), std::string::npos) << vorn.lines()[16];
+        std::string labels = text_of(piped);
+        EXPECT_NE(labels.find("W6ABC"), std::string::npos) << labels;
+        EXPECT_NE(labels.find("Thanks QSL - 73"), std::string::npos) << labels;
+        vorn.send("Space");
+        ASSERT_TRUE(vorn.wait_until([](const std::vector<std::string> &lines) {
+            return lines.size() > 16 && lines[16].find("Labels Printed") == std::string::npos;
+        }));
+        vorn.send("l");
+        ASSERT_TRUE(vorn.wait_for("Use near letter quality")) << vorn.screen();
+        EXPECT_NE(text_of(piped).find("---------1---------2"), std::string::npos) << "the alignment run replaced it";
+        vorn.send("Space");
+        vorn.send("Escape");
+        ASSERT_TRUE(vorn.wait_for("Quit VORN? [y/N]")) << vorn.screen();
+        vorn.send("y");
+        ASSERT_TRUE(vorn.wait_for("Press a key"));
+        vorn.send("Space");
+        EXPECT_EQ(vorn.wait_for_exit(), 0);
+    }
+    EXPECT_FALSE(file_exists("labels.pdf"));
+
+    // LPT2 in the options: its value ends in .pdf.
+    const std::string program = patched_copy("YENE2YYY5");
+    write_file("labels.pdf", "an older run");
+    {
+        TmuxRun vorn(work_dir, program);
+        ASSERT_TRUE(vorn.wait_for("Print all labels")) << vorn.screen();
+        vorn.send("p");
+        ASSERT_TRUE(vorn.wait_for("Press any key")) << vorn.screen();
+        EXPECT_EQ(whole_file(file).rfind("%PDF-", 0), 0u);
+        EXPECT_NE(text_of(file).find("G3ABC"), std::string::npos);
+        vorn.send("Space");
+        vorn.send("Escape");
+        ASSERT_TRUE(vorn.wait_for("Quit VORN? [y/N]")) << vorn.screen();
+        vorn.send("y");
+        ASSERT_TRUE(vorn.wait_for("Press a key"));
+        vorn.send("Space");
+        EXPECT_EQ(vorn.wait_for_exit(), 0);
+    }
+    unsetenv("VORN_LPT1");
+    unsetenv("VORN_LPT2");
+}
+
 }  // namespace
 }  // namespace vorn::test
