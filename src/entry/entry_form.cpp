@@ -278,10 +278,9 @@ void add_new_labels() {
         // after pass, without ever reading a key.
         if (kit_error > KE_ESC) fatal_error(1);
         if (mode_sent_back) {
-            // The form was accepted (F6, or Enter in the last field) on a
-            // Mode field that its check had to put back: nothing is saved,
-            // and the next pass starts in the Mode field instead of taking
-            // the queued Shift-Tab with it.
+            // The form was accepted (F6) on a Mode field that its check had
+            // to put back: nothing is saved, and the next pass starts in the
+            // Mode field instead of taking the queued Shift-Tab with it.
             drop_stuffed_keys();
             mode_sent_back = false;
             field_error = 1;

@@ -234,19 +234,21 @@ TEST_F(TerminalTest, ALabelFileThatIsNoRegularFileGivesTheShortMenu) {
     // program before its first screen.
     struct Case {
         const char *name;
-        void (*make)();
+        int (*make)(const char *);
     };
     const Case cases[] = {
-        {"FIFO", [] { mkfifo("VORN.LBL", 0644); }},
-        {"directory", [] { mkdir("VORN.LBL", 0755); }},
+        {"FIFO", [](const char *path) { return mkfifo(path, 0644); }},
+        {"directory", [](const char *path) { return mkdir(path, 0755); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        c.make();
-        TmuxRun vorn(work_dir, VORN_BINARY);
+        // A directory of its own for each run, its own terminal server in it.
+        const std::string dir = work_dir + "/" + c.name;
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        ASSERT_EQ(c.make((dir + "/VORN.LBL").c_str()), 0);
+        TmuxRun vorn(dir, VORN_BINARY);
         ASSERT_TRUE(vorn.wait_for("Create label file")) << vorn.screen();
         EXPECT_EQ(vorn.screen().find("Count labels"), std::string::npos);
-        std::filesystem::remove_all(work_dir + "/VORN.LBL");
     }
 }
 
