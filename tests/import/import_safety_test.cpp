@@ -90,6 +90,13 @@ TEST_F(ImportSafety, LabelsAreOnDiskWhileLabelsSavedWaitsForItsKey) {
 }
 
 TEST_F(ImportSafety, HangUpMidImportKeepsExactlyTheWholeLabelsSaved) {
+    {
+        // The kernel's directory notices stand for the closing terminal.
+        const int dir = ::open(".", O_RDONLY | O_DIRECTORY);
+        const bool notices = fcntl(dir, F_NOTIFY, DN_MODIFY) == 0;
+        close(dir);
+        if (!notices) GTEST_SKIP() << "no directory notices (dnotify) on this system";
+    }
     const int total = 3000;  // far more than one write's worth
     write_logs(total);
     for (const ImporterCase &c : importers) {
