@@ -8,6 +8,9 @@ extern int field_error;
 extern bool qsl_echo_only;
 extern int mode_index;
 extern bool mode_found;
+// Set while a Shift-Tab that check_mode queued to send the cursor back to
+// the Mode field is still unread.
+extern bool mode_sent_back;
 extern bool mode_chosen;
 extern int mode_menu_start_item;
 extern int satellite_menu_start_item;

@@ -1,6 +1,8 @@
 // The QSO entry form: one contact per pass over the current QsoEntry, the
 // checks of the contact as a whole, and its save to the label file.
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "config/config.h"
 #include "entry/entry.h"
@@ -11,6 +13,7 @@
 namespace vorn {
 
 bool defaults_pending = true;
+bool mode_sent_back = false;
 bool qsl_echo_only = false;
 int mode_index = 0;
 bool mode_found = false;
@@ -41,11 +44,17 @@ void fill_defaults() {
     std::strcpy(qso.mode_letter, "S");
     std::strcpy(qso.qsl, "P");
     std::strcpy(qso.swl, "N");
-    const char time[] = {clock_text[0], clock_text[1], clock_text[3], clock_text[4], '\0'};
-    fill_field(qso.time_utc, time, 4);
-    fill_field(qso.day, today_text + 3, 2);
-    fill_field(qso.month, today_text, 2);
-    fill_field(qso.year, year_text, 4);
+    // A log is kept in UTC, whatever the local time the frame shows.
+    const std::tm utc = utc_clock();
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d%02d", utc.tm_hour, utc.tm_min);
+    fill_field(qso.time_utc, text, 4);
+    std::snprintf(text, sizeof text, "%02d", utc.tm_mday);
+    fill_field(qso.day, text, 2);
+    std::snprintf(text, sizeof text, "%02d", utc.tm_mon + 1);
+    fill_field(qso.month, text, 2);
+    std::snprintf(text, sizeof text, "%04d", (utc.tm_year + 1900) % 10000);
+    fill_field(qso.year, text, 4);
 }
 
 bool call_sign_empty() {
@@ -161,6 +170,8 @@ void save_contact() {
 
 int read_entry_key() {
     int key = get_key();
+    // The Shift-Tab that check_mode queued has come: the cursor is back.
+    if (key == KEY_SHIFT_TAB) mode_sent_back = false;
     save_request = 0;
     if (key == KEY_F6 || key == KEY_CTRL_ENTER) {
         save_request = 6;
@@ -266,6 +277,17 @@ void add_new_labels() {
         // A form the kit cannot run would otherwise come back at once, pass
         // after pass, without ever reading a key.
         if (kit_error > KE_ESC) fatal_error(1);
+        if (mode_sent_back) {
+            // The form was accepted (F6) on a Mode field that its check had
+            // to put back: nothing is saved, and the next pass starts in the
+            // Mode field instead of taking the queued Shift-Tab with it.
+            drop_stuffed_keys();
+            mode_sent_back = false;
+            field_error = 1;
+            target_field = 3;
+            goto_form_field();
+            continue;
+        }
         if (save_request != 6) continue;
         if (!save_checks()) continue;
         save_contact();
@@ -274,6 +296,7 @@ void add_new_labels() {
 
 void entry_reset_state() {
     defaults_pending = true;
+    mode_sent_back = false;
     field_error = 0;
     qsl_echo_only = false;
     mode_index = 0;

@@ -134,7 +134,10 @@ int check_mode(char *text) {
         pick_mode();
         show_mode_name();
         text[0] = qso.mode_letter[0];
-        if (!mode_chosen) stuff_key(KEY_SHIFT_TAB);
+        if (!mode_chosen) {
+            stuff_key(KEY_SHIFT_TAB);
+            mode_sent_back = true;
+        }
     } else {
         qso.mode_letter[0] = text[0];
         qso.mode_letter[1] = '\0';
@@ -147,6 +150,7 @@ int check_mode(char *text) {
             text[0] = previous;
             show_mode_name();
             stuff_key(KEY_SHIFT_TAB);
+            mode_sent_back = true;
         }
     }
     cursor_hidden(1);

@@ -10,6 +10,7 @@
 #include "import/line_columns.h"
 #include "kit/kit.h"
 #include "labels/labels.h"
+#include "platform/termination.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -119,6 +120,7 @@ void import_contest_log() {
     clear_line_buffer();
     qsos_in_file = 0;
     while (read_log_line()) {
+        end_if_signalled();
         ++qsos_in_file;
         show_import_counts();
         set_contest_defaults();
@@ -137,13 +139,14 @@ void check_picked_file(const char *picked) {
         }
         return;
     }
-    // The picker lists the current directory, so the bare name opens the file.
+    // The picker lists the current directory, so the bare name opens the
+    // file. It is taken exactly: blanks at its end belong to the name here,
+    // they are no DOS padding. Only the extension is read without them.
     std::string path(picked);
-    trim_right(path.data());
-    path.resize(std::strlen(path.c_str()));
     std::string name = path.substr(path.rfind('/') + 1);
     std::size_t dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    extension.erase(extension.find_last_not_of(' ') + 1);
     close_window();
     bool contest_extension = equal_nocase(extension.c_str(), "LOG") || equal_nocase(extension.c_str(), "RES");
     if (!contest_extension || name.size() >= sizeof import_file_name) {

@@ -9,6 +9,7 @@
 #include "import/line_columns.h"
 #include "kit/kit.h"
 #include "labels/labels.h"
+#include "platform/termination.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -104,6 +105,7 @@ void import_dxbase() {
     clear_line_buffer();
     qsos_in_file = 0;
     while (read_log_line()) {
+        end_if_signalled();
         ++qsos_in_file;
         show_import_counts();
         char mark = column_char(37);

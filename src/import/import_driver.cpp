@@ -159,6 +159,8 @@ void finish_import() {
     // so that the acknowledgement closes the import's own window and not the
     // main menu beneath it.
     if (!counts_window_open) show_import_counts();
+    // "Labels saved" must be true before the program waits for a key.
+    flush_label_file();
     beep_notice();
     acknowledge_menu_message();
     defaults_pending = false;

@@ -51,6 +51,8 @@ public:
     virtual long long ticks() = 0;
     // Local wall-clock time.
     virtual std::tm wall_clock() = 0;
+    // The same moment in UTC.
+    virtual std::tm utc_clock() = 0;
     // A tone of 1193182/divisor Hz for `ticks`, returning when it ended.
     virtual void sound(int divisor, int ticks) = 0;
     // Waits `ticks` without reading input.

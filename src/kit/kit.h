@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace vorn {
@@ -183,6 +184,8 @@ int get_key();
 int get_key_timeout(int ticks);
 void flush_keys();
 int stuff_key(int key);
+// Forgets the keys queued with stuff_key; typed keys stay.
+void drop_stuffed_keys();
 int get_choice(const char *valid_keys, char default_char);
 void mouse_mode_push(int mode);
 void mouse_mode_pop();
@@ -194,6 +197,8 @@ void sound(int divisor, int ticks);
 void delay_ticks(int ticks);
 const char *date_string(int format);
 const char *time_string(int format);
+// The date and time of day in UTC, from the clock the two above read.
+std::tm utc_clock();
 void set_colour_mode(int mode);
 int colour_mode();
 void set_idle_hook(Callback hook);

@@ -617,6 +617,8 @@ int stuff_key(int key) {
     return 0;
 }
 
+void drop_stuffed_keys() { key_queue.clear(); }
+
 int get_choice(const char *valid_keys, char default_char) {
     for (;;) {
         int key = get_key();
@@ -696,6 +698,8 @@ const char *time_string(int format) {
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
     return buf;
 }
+
+std::tm utc_clock() { return backend->utc_clock(); }
 
 void set_colour_mode(int mode) { colour_mode_now = mode == 3 ? 3 : 4; }
 

@@ -42,8 +42,10 @@ void delete_label_file() {
     cursor_hidden(0);
     if (answer == 'Y') {
         // A file that is already gone is no error: the result is the same.
-        unlink("VORN.LBL");
-        unlink("VORN.BAK");
+        // Only regular files are deleted: a FIFO or directory of the same
+        // name is not the user's labels.
+        for (const char *name : {"VORN.LBL", "VORN.BAK"})
+            if (regular_file(name)) unlink(name);
         print_at(1, 16, 0x74, "Yes");
         label_file_present = 0;
         open_message_window(18, 3, 20, 26, 0x6E, 0x6E, {"VORN.LBL was deleted"});

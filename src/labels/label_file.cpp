@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "labels/labels.h"
+#include "platform/termination.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -25,12 +26,13 @@ constexpr char LABEL_FILE[] = "VORN.LBL";
 constexpr std::size_t READ_CHUNK = std::size_t(1) << 20;
 constexpr std::size_t WRITE_CHUNK = std::size_t(1) << 16;
 
-// Opens a file for reading; a directory does not count as a file.
+// Opens a file for reading. Only a regular file counts, as on DOS, and the
+// open never waits (a FIFO would until a writer came).
 int open_for_reading(const char *name) {
-    int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return -1;
     }
@@ -143,7 +145,19 @@ private:
     bool failed_ = false;
 };
 
-// The label file opened for appending: LF goes out as CR LF.
+bool write_all(int fd, const char *data, std::size_t size, std::size_t &done) {
+    done = 0;
+    while (done < size) {
+        ssize_t put = ::write(fd, data + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += std::size_t(put);
+    }
+    return true;
+}
+
+// The label file opened for appending: LF goes out as CR LF. Only whole
+// records are ever buffered, and a failed write leaves none in part.
 class DosTextAppender {
 public:
     // A fatal error ends the program with the file still open (an import
@@ -155,10 +169,19 @@ public:
     }
 
     bool open(const char *name) {
-        fd_ = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        // Never waits on a FIFO; only a regular file is a label file.
+        fd_ = ::open(name, O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd_ < 0) return false;
+        struct stat st;
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd_, F_SETFL, O_APPEND) != 0 ||
+            !mend_end(st.st_size)) {
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
         buffer_.clear();
         buffer_.reserve(WRITE_CHUNK + RECORD_BUFFER_SIZE * 2);
-        return fd_ >= 0;
+        return true;
     }
     bool is_open() const { return fd_ >= 0; }
 
@@ -173,24 +196,23 @@ public:
                 ++end;
             }
             text = end;
-            if (buffer_.size() >= WRITE_CHUNK && !flush()) return false;
         }
-        return true;
+        return buffer_.size() < WRITE_CHUNK || flush();
     }
 
+    // On a failed write the file is cut back to the end of the last whole
+    // line that reached it (a full disk takes part of a write).
     bool flush() {
         std::size_t done = 0;
-        while (done < buffer_.size()) {
-            ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) {
-                buffer_.clear();
-                return false;
-            }
-            done += std::size_t(put);
+        const bool ok = write_all(fd_, buffer_.data(), buffer_.size(), done);
+        if (!ok) {
+            const void *lf = done > 0 ? memrchr(buffer_.data(), '\n', done) : nullptr;
+            done = lf ? std::size_t(static_cast<const char *>(lf) - buffer_.data()) + 1 : 0;
+            cut_to(end_ + off_t(done));
         }
+        end_ += off_t(done);
         buffer_.clear();
-        return true;
+        return ok;
     }
 
     bool close() {
@@ -207,17 +229,69 @@ public:
     }
 
 private:
+    // The caller's fatal error follows whether or not the cut succeeds.
+    bool cut_to(off_t size) { return ftruncate(fd_, size) == 0; }
+
+    // A file that ends in Ctrl-Z (as DOS editors leave it) would hide the
+    // labels after it, and a last line without its line end would take the
+    // next label into itself: the Ctrl-Z bytes go and the line is ended.
+    bool mend_end(off_t size) {
+        char tail[512];
+        off_t end = size;
+        char last = '\n';
+        while (end > 0) {
+            const std::size_t n = std::size_t(std::min<off_t>(end, off_t(sizeof tail)));
+            if (pread(fd_, tail, n, end - off_t(n)) != ssize_t(n)) return false;
+            std::size_t kept = n;
+            while (kept > 0 && tail[kept - 1] == 0x1A) --kept;
+            end -= off_t(n - kept);
+            if (kept > 0) {
+                last = tail[kept - 1];
+                break;
+            }
+        }
+        if (end < size && !cut_to(end)) return false;
+        end_ = end;
+        if (last == '\n') return true;
+        // A CR already there is the first half of the line end.
+        const char *line_end = last == '\r' ? "\n" : "\r\n";
+        std::size_t done = 0;
+        if (write_all(fd_, line_end, std::strlen(line_end), done)) {
+            end_ += off_t(done);
+            return true;
+        }
+        cut_to(end_);
+        return false;
+    }
+
     int fd_ = -1;
     std::vector<char> buffer_;
+    off_t end_ = 0;  // the file's size: the end of its last whole line
 };
 
 DosTextReader label_reader;
 DosTextAppender label_appender;
 DosTextReader import_reader;
 
+// On a terminating signal: the whole records composed so far go out.
+void write_out_labels() { label_appender.flush(); }
+
 }  // namespace
 
+bool label_file_exists() {
+    const int fd = open_for_reading(LABEL_FILE);
+    if (fd < 0) return false;
+    if (::close(fd) != 0) fatal_error(9);
+    return true;
+}
+
+bool regular_file(const char *name) {
+    struct stat st;
+    return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void close_label_file() {
+    remove_termination_cleanup(write_out_labels);
     if (label_appender.is_open()) {
         const bool flushed = label_appender.flush();
         const bool closed = label_appender.close();
@@ -230,6 +304,11 @@ void close_label_file() {
 void open_label_file_append() {
     close_label_file();
     if (!label_appender.open(LABEL_FILE)) fatal_error(6);
+    add_termination_cleanup(write_out_labels);
+}
+
+void flush_label_file() {
+    if (label_appender.is_open() && !label_appender.flush()) fatal_error(8);
 }
 
 void open_label_file_read() {
@@ -280,6 +359,7 @@ void rewind_import_file() {
 }
 
 void labels_reset_state() {
+    remove_termination_cleanup(write_out_labels);
     label_reader.discard();
     label_appender.discard();
     import_reader.discard();

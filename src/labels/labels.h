@@ -71,9 +71,18 @@ extern bool sort_failed;
 extern bool import_file_missing;
 extern char import_file_name[81];
 
+// Only a regular file (or a link to one) is a label file: anything else is
+// never opened, deleted or replaced as one. False when there is none.
+bool label_file_exists();
+bool regular_file(const char *name);
+
+// Opening for appending ends the file cleanly first: trailing Ctrl-Z bytes
+// go, and a last line without its line end gets one.
 void open_label_file_append();
 void open_label_file_read();
 void append_label_record();
+// Writes out the labels appended so far (before any wait for a key).
+void flush_label_file();
 void close_label_file();
 // Reads the next record into record_buffer the way a DOS text read does:
 // a whole line of up to 248 characters with its line end, or the next 249

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "labels/labels.h"
@@ -36,10 +38,10 @@ struct FileImage {
 
 // Reads the whole file; false on any error.
 bool load_file(const char *name, FileImage &image, mode_t &mode) {
-    int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not hold us
     if (fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0;
     std::size_t capacity = 0;
     if (ok) {
         mode = st.st_mode & 07777;
@@ -107,9 +109,15 @@ SortEntry make_entry(const char *text, std::size_t length, std::uint32_t line) {
 // The lines of the file as the program's reads see it: ended by LF (a CR
 // before it belongs to the line end), the text ending at Ctrl-Z; a last
 // line without line end is a line too. False when there are more lines
-// than can be numbered.
+// than can be numbered, or when anything but more Ctrl-Z bytes follows a
+// Ctrl-Z: the sort would lose it.
 bool split_lines(const char *data, std::size_t size, std::vector<Line> &lines, std::vector<SortEntry> &entries) {
-    if (const void *z = std::memchr(data, 0x1A, size)) size = static_cast<const char *>(z) - data;
+    if (const void *z = std::memchr(data, 0x1A, size)) {
+        const std::size_t text_end = static_cast<const char *>(z) - data;
+        for (std::size_t i = text_end; i < size; ++i)
+            if (data[i] != 0x1A) return false;
+        size = text_end;
+    }
     lines.reserve(size / 160 + 16);
     entries.reserve(size / 160 + 16);
     std::size_t start = 0;
@@ -178,8 +186,8 @@ bool write_sorted(int fd, const char *data, const std::vector<Line> &lines, cons
     return put(out.data(), used) && fsync(fd) == 0;
 }
 
-void sync_directory() {
-    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_directory(const char *directory) {
+    int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     ::close(fd);
@@ -189,9 +197,36 @@ void sync_directory() {
 // is never written, only replaced by rename, so a second name for it is
 // such a copy at no cost; where links are not possible the bytes are
 // written out.
-bool make_backup(const FileImage &image) {
+bool make_backup(const char *label_file, const FileImage &image) {
     unlink(BACKUP_FILE);
-    return link(LABEL_FILE, BACKUP_FILE) == 0 || write_file(BACKUP_FILE, image.data(), image.size);
+    return link(label_file, BACKUP_FILE) == 0 || write_file(BACKUP_FILE, image.data(), image.size);
+}
+
+// A name the sort replaces must be free or a regular file: a FIFO, a
+// directory or a device of that name is left alone and the sort fails.
+bool replaceable(const char *name) {
+    struct stat st;
+    return stat(name, &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+}
+
+// Where the sort works. When VORN.LBL is a symbolic link, the file it names
+// is sorted in its place, the work file beside it, so that the link and its
+// file never part.
+struct SortPlace {
+    std::string label_file = LABEL_FILE;
+    std::string work_file = WORK_FILE;
+    std::string directory = ".";
+};
+
+bool find_sort_place(SortPlace &place) {
+    struct stat st;
+    if (lstat(LABEL_FILE, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(LABEL_FILE, nullptr), &std::free);
+    if (!target) return false;
+    place.label_file = target.get();
+    place.directory = place.label_file.substr(0, place.label_file.rfind('/') + 1);
+    place.work_file = place.directory + WORK_FILE;
+    return true;
 }
 
 }  // namespace
@@ -202,9 +237,13 @@ bool sort_label_file(SortStep step) {
     };
 
     next_step();  // reading the file, for the backup and the sort
+    SortPlace place;
+    if (!find_sort_place(place) || !replaceable(place.work_file.c_str()) || !replaceable(BACKUP_FILE)) return false;
+    const char *label_file = place.label_file.c_str();
+    const char *work_file = place.work_file.c_str();
     FileImage image;
     mode_t mode = 0644;
-    if (!load_file(LABEL_FILE, image, mode)) return false;
+    if (!load_file(label_file, image, mode)) return false;
 
     next_step();  // the sort
     std::vector<Line> lines;
@@ -213,30 +252,30 @@ bool sort_label_file(SortStep step) {
     std::sort(order.begin(), order.end(), entry_less);
 
     next_step();  // the sorted file, written in full before it can replace anything
-    unlink(WORK_FILE);
-    int fd = ::open(WORK_FILE, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    unlink(work_file);
+    int fd = ::open(work_file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = write_sorted(fd, image.data(), lines, order);
     if (ok) fchmod(fd, mode);
     if (::close(fd) != 0) ok = false;
     if (!ok) {
-        unlink(WORK_FILE);
+        unlink(work_file);
         return false;
     }
 
     next_step();  // the backup and the exchange
-    if (!make_backup(image)) {
-        unlink(WORK_FILE);
+    if (!make_backup(label_file, image)) {
+        unlink(work_file);
         return false;
     }
-    if (std::rename(WORK_FILE, LABEL_FILE) != 0) {
-        unlink(WORK_FILE);
+    if (std::rename(work_file, label_file) != 0) {
+        unlink(work_file);
         // The backup must not stay a second name of the label file.
         unlink(BACKUP_FILE);
         write_file(BACKUP_FILE, image.data(), image.size);
         return false;
     }
-    sync_directory();
+    sync_directory(place.directory.c_str());
     return true;
 }
 

@@ -111,12 +111,7 @@ void start_up() {
 }
 
 void run_main_menu() {
-    if (std::FILE *file = std::fopen("VORN.LBL", "r")) {
-        label_file_present = 1;
-        if (std::fclose(file) != 0) fatal_error(9);
-    } else {
-        label_file_present = 0;
-    }
+    label_file_present = label_file_exists() ? 1 : 0;
     entry_form_ended = 0;
     lines_editor_ended = 0;
 

@@ -35,8 +35,13 @@ inline MessageShot message_shot() {
 
 class EntryTest : public KitTest {
 protected:
+    // The form's defaults come from the UTC clock: in UTC they are the
+    // frame's own date and time.
+    ZoneForTest zone{"UTC0"};
+
     void SetUp() override {
         KitTest::SetUp();
+        backend.set_wall_clock(2024, 3, 14, 9, 41, 27);
         std::strcpy(clock_text, "09:41:27");
         std::strcpy(today_text, "03/14/24");
         std::strcpy(year_text, "2024");

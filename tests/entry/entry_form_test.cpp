@@ -340,6 +340,86 @@ TEST_F(EntryFormTest, AfterTheUnknownModeTheCursorStaysInTheModeField) {
     EXPECT_EQ(at(3, 51, 1), " ");
 }
 
+TEST_F(EntryFormTest, AcceptedOnAClearedModeFieldSavesNothing) {
+    // The check puts the old code back and queues Shift-Tab to return to the
+    // field; the form was accepted all the same. Nothing is saved, and the
+    // next pass starts in the Mode field rather than taking the Shift-Tab
+    // into the SWL field.
+    struct Case {
+        const char *name;
+        std::initializer_list<int> accept;
+    };
+    const Case cases[] = {
+        {"F6", {KEY_F6}},
+        {"Ctrl-Enter", {KEY_CTRL_ENTER}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_all_state();
+        kit_start(backend);
+        draw_title_windows();
+        ScreenRecorder::install();
+        type("W6ABC");
+        to_mode_field();
+        keys({KEY_DEL});
+        keys(c.accept);
+        keys({KEY_SPACE});  // the message's acknowledgement
+        type("c");          // the next pass: into the Mode field
+        ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
+        expect_message("Invalid mode, (?) for menu!", 37);
+        EXPECT_FALSE(file_exists("VORN.LBL"));
+        EXPECT_STREQ(qso.mode_letter, "C");
+        EXPECT_EQ(at(3, 21, 9), "CW       ");
+    }
+}
+
+TEST_F(EntryFormTest, DefaultDateAndTimeAreUtcWhileTheFrameKeepsLocalTime) {
+    struct Case {
+        const char *zone;
+        int local[5];  // year, month, day, hour, minute
+        const char *time, *day, *month, *year;
+        const char *frame_date;
+    };
+    const Case cases[] = {
+        {"EST5EDT,M3.2.0,M11.1.0", {2024, 1, 15, 22, 30}, "0330", "16", "01", "2024", "01/15/24"},
+        {"EST5EDT,M3.2.0,M11.1.0", {2024, 7, 4, 9, 5}, "1305", "04", "07", "2024", "07/04/24"},
+        {"JST-9", {2024, 1, 1, 5, 15}, "2015", "31", "12", "2023", "01/01/24"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.frame_date);
+        ZoneForTest zone(c.zone);
+        reset_all_state();
+        kit_start(backend);
+        backend.set_wall_clock(c.local[0], c.local[1], c.local[2], c.local[3], c.local[4], 0);
+        draw_date_line();
+        refresh_clock();
+        draw_title_windows();
+        ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
+        EXPECT_STREQ(qso.time_utc, c.time);
+        EXPECT_STREQ(qso.day, c.day);
+        EXPECT_STREQ(qso.month, c.month);
+        EXPECT_STREQ(qso.year, c.year);
+        EXPECT_EQ(at(5, 16, 4), c.time);
+        EXPECT_STREQ(today_text, c.frame_date);
+        char clock[9];
+        std::snprintf(clock, sizeof clock, "%02d:%02d:00", c.local[3], c.local[4]);
+        EXPECT_STREQ(clock_text, clock);
+    }
+}
+
+TEST_F(EntryFormTest, FullDiskLeavesTheLabelFileAsItWasAndEndsWithFileError8) {
+    write_file("VORN.LBL", "old\r\n");
+    type("W6ABC");
+    keys({KEY_F6});
+    int code;
+    {
+        FileSizeLimit full(5 + 30);  // the disk fills up inside the label
+        code = run_form();
+    }
+    EXPECT_EQ(code, 8);
+    EXPECT_EQ(read_file("VORN.LBL"), "old\r\n");
+}
+
 TEST_F(EntryFormTest, ThreeSavedContactsAreTheComposedRecords) {
     const char *calls[] = {"W6ABC", "DL1ABC", "G3ABC/P"};
     for (const char *call : calls) {

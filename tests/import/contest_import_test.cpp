@@ -144,6 +144,21 @@ TEST_F(ContestImport, AcceptsLogAndResNamesOfAnyCaseAndLength) {
     EXPECT_TRUE(was_shown(16, 7, "Field-Day-2024"));  // as much of a long name as fits
 }
 
+TEST_F(ContestImport, PickedNameIsUsedExactlyWithItsTrailingBlanks) {
+    // Blanks at the end belong to the name here: the file opened is the one
+    // picked, not a name that does not exist.
+    const char *names[] = {"CONTEST.LOG ", "contest.res  "};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        write_file(name, cnt8_layout2("05-12-93", "1234", "20", 'C', "W1AW", "57"));
+        ASSERT_EQ(import_with(CNT8_KEY), RAN_TO_END);
+        EXPECT_STREQ(import_file_name, name);
+        EXPECT_EQ(label_records().size(), 1u);
+        std::remove(name);
+        std::remove("VORN.LBL");
+    }
+}
+
 TEST_F(ContestImport, Cnt8SecondLayoutAcceptsReportsWithFiveOrNine) {
     write_file("A.LOG", cnt8_layout2("05-12-93", "1234", "20", 'C', "W1AW", "49") +
                             cnt8_layout2("05-12-93", "1235", " 40", 'S', "W2AW", "57"));

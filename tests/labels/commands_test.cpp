@@ -1,4 +1,5 @@
 // The Count labels and Delete VORN.LBL commands as the user sees them.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -123,6 +124,33 @@ TEST_F(DeleteTest, YesWithoutFilesStillReportsDeleted) {
     EXPECT_EQ(run(delete_label_file), RAN_TO_END);
     EXPECT_EQ(label_file_present, 0);
     EXPECT_EQ(ScreenRecorder::all().back().text_at(19, 5, 20), "VORN.LBL was deleted");
+}
+
+TEST_F(DeleteTest, YesDeletesOnlyRegularFiles) {
+    // A FIFO or a directory of the same name is not the user's labels.
+    struct Case {
+        const char *name;
+        void (*make)(const char *);
+    };
+    const Case cases[] = {
+        {"FIFO", [](const char *name) { mkfifo(name, 0644); }},
+        {"directory", [](const char *name) { mkdir(name, 0755); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("VORN.LBL", "label\r\n");
+        unlink("VORN.BAK");
+        c.make("VORN.BAK");
+        keys({key_for_char('y')});
+        EXPECT_EQ(run(delete_label_file), RAN_TO_END);
+        EXPECT_FALSE(file_exists("VORN.LBL"));
+        struct stat st;
+        ASSERT_EQ(lstat("VORN.BAK", &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+        EXPECT_EQ(ScreenRecorder::all().back().text_at(19, 5, 20), "VORN.LBL was deleted");
+        unlink("VORN.BAK");
+        rmdir("VORN.BAK");
+    }
 }
 
 }  // namespace

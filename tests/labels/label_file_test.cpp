@@ -1,7 +1,11 @@
 // The label and import files: appending with CR LF, the DOS text reads
 // (line ends, Ctrl-Z, pieces of long lines) and the fatal file errors.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "labels_fixture.h"
+#include "platform/termination.h"
 #include "screen/screen.h"
 
 namespace vorn::test {
@@ -177,14 +182,8 @@ TEST_F(LabelFileTest, FatalFileErrors) {
     const Case cases[] = {
         {"no file to read", [] {}, [] { open_label_file_read(); }, 7},
         {"label file is a directory", [] { mkdir("VORN.LBL", 0755); }, [] { open_label_file_append(); }, 6},
-        {"disk full", [] { symlink("/dev/full", "VORN.LBL"); },
-         [] {
-             open_label_file_append();
-             std::strcpy(record_buffer, "record\n");
-             append_label_record();
-             close_label_file();
-         },
-         8},
+        // Only a regular file is a label file.
+        {"label file is a device", [] { symlink("/dev/full", "VORN.LBL"); }, [] { open_label_file_append(); }, 6},
         {"read error on the label file", [] { symlink("/proc/self/mem", "VORN.LBL"); },
          [] {
              open_label_file_read();
@@ -211,6 +210,130 @@ TEST_F(LabelFileTest, FatalFileErrors) {
         c.setup();
         EXPECT_EQ(run(c.action), c.code) << c.name;
     }
+}
+
+TEST_F(LabelFileTest, AppendingEndsTheFileCleanlyFirst) {
+    // DOS editors leave a Ctrl-Z at the end, and a last line may lack its
+    // line end: the new label must neither hide behind the one nor join the
+    // other.
+    struct Case {
+        const char *name;
+        std::string before;
+        std::string kept;  // the old bytes as they stand before the new label
+    };
+    const Case cases[] = {
+        {"clean", "a\r\n", "a\r\n"},
+        {"LF only", "a\n", "a\n"},
+        {"empty", "", ""},
+        {"Ctrl-Z", "a\r\n\x1A", "a\r\n"},
+        {"many Ctrl-Z", "a\r\n" + std::string(700, '\x1A'), "a\r\n"},
+        {"only Ctrl-Z", "\x1A\x1A", ""},
+        {"no line end", "a\r\nb", "a\r\nb\r\n"},
+        {"no line end, then Ctrl-Z", "a\r\nb\x1A", "a\r\nb\r\n"},
+        {"half a line end", "a\r\nb\r", "a\r\nb\r\n"},
+        {"Ctrl-Z inside the last line", "a\x1A" "b", "a\x1A" "b\r\n"},
+    };
+    for (const Case &c : cases) {
+        write_file("VORN.LBL", c.before);
+        open_label_file_append();
+        std::strcpy(record_buffer, "new\n");
+        append_label_record();
+        close_label_file();
+        EXPECT_EQ(read_file("VORN.LBL"), c.kept + "new\r\n") << c.name;
+    }
+    // The label is one the reads see.
+    write_file("VORN.LBL", "a\r\nb\x1A");
+    open_label_file_append();
+    std::strcpy(record_buffer, "new\n");
+    append_label_record();
+    close_label_file();
+    EXPECT_EQ(read_all_records(), (std::vector<std::string>{"a\n", "b\n", "new\n"}));
+}
+
+TEST_F(LabelFileTest, FailedAppendCutsBackToTheLastWholeRecord) {
+    // A disk that fills up in the middle of a label: the file must end with
+    // the last whole label, never with part of one.
+    const std::string old = "old\r\n";
+    auto record = [](int i) { return std::string(100, char('a' + i)) + "\r\n"; };
+    struct Case {
+        const char *name;
+        int appended;
+        long limit;   // the disk is full at this size
+        int kept;     // whole new records left
+    };
+    const Case cases[] = {
+        {"first record cut", 1, 5 + 40, 0},
+        {"third record cut", 5, 5 + 2 * 102 + 50, 2},
+        {"full just after a record", 3, 5 + 102, 1},
+    };
+    for (const Case &c : cases) {
+        reset_all_state();
+        kit_start(backend);
+        write_file("VORN.LBL", old);
+        int code;
+        {
+            FileSizeLimit full(c.limit);
+            code = run([&] {
+                open_label_file_append();
+                for (int i = 0; i < c.appended; ++i) {
+                    std::string text = record(i);
+                    text.erase(text.size() - 2);
+                    std::strcpy(record_buffer, (text + "\n").c_str());
+                    append_label_record();
+                }
+                close_label_file();
+            });
+        }
+        EXPECT_EQ(code, 8) << c.name;
+        std::string expected = old;
+        for (int i = 0; i < c.kept; ++i) expected += record(i);
+        EXPECT_EQ(read_file("VORN.LBL"), expected) << c.name;
+        labels_reset_state();
+    }
+}
+
+TEST_F(LabelFileTest, FileThatCannotBeEndedCleanlyIsNotOpened) {
+    // A full disk leaves no room for the missing line end.
+    write_file("VORN.LBL", "a\r\nb");
+    {
+        FileSizeLimit full(5);
+        EXPECT_EQ(run(open_label_file_append), 6);
+    }
+    EXPECT_EQ(read_file("VORN.LBL"), "a\r\nb");
+}
+
+TEST_F(LabelFileTest, TerminatingSignalWritesOutTheWholeRecords) {
+    // The program really ends here, by the signal, so it ends in a child.
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        open_label_file_append();
+        for (const char *text : {"one\n", "two\n", "three\n"}) {
+            std::strcpy(record_buffer, text);
+            append_label_record();
+        }
+        note_termination_signal(SIGHUP);  // as the handler does
+        end_if_signalled();
+        _exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    EXPECT_EQ(read_file("VORN.LBL"), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST_F(LabelFileTest, OnlyARegularFileIsOpenedForAppending) {
+    // A FIFO must neither hold the program nor take labels. The test keeps
+    // its read end open, so that even a blocking open would return.
+    ASSERT_EQ(mkfifo("VORN.LBL", 0644), 0);
+    const int reader = ::open("VORN.LBL", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(run(open_label_file_append), 6);
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the FIFO";
+    ::close(reader);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Sort labels: the order, the backup, the progress row, and failures that
 // must leave the label file as it was.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,7 +102,7 @@ TEST_F(SortTest, RecordsAreLines) {
         {"the end of a line comes before a NUL", std::string("a\0\r\na\r\n", 7), std::string("a\r\na\0\r\n", 7)},
         {"bytes compare unsigned", "\xE9x\r\nzz\r\n", "zz\r\n\xE9x\r\n"},
         {"long lines stay whole", long_b + "\r\n" + long_a + "\r\n", long_a + "\r\n" + long_b + "\r\n"},
-        {"the text ends at Ctrl-Z", "b\r\na\r\n\x1A" "c\r\n", "a\r\nb\r\n"},
+        {"the text ends at trailing Ctrl-Z bytes", "b\r\na\r\n\x1A\x1A", "a\r\nb\r\n"},
         {"a lone CR belongs to the line", "b\rx\r\na\r\n", "a\r\nb\rx\r\n"},
     };
     for (const Case &c : cases) {
@@ -186,6 +187,106 @@ TEST_F(SortTest, SortedFileKeepsItsPermissions) {
     struct stat st;
     ASSERT_EQ(stat("VORN.LBL", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(SortTest, RefusesRatherThanLoseOrTouchAnything) {
+    // Each case leaves every file as it was: bytes after a Ctrl-Z that the
+    // sort would drop, and names the sort would replace that are no
+    // regular files.
+    const std::string original = "b\r\na\r\n";
+    struct Case {
+        const char *name;
+        std::string label_bytes;
+        const char *fifo;       // made a FIFO, or null
+        const char *directory;  // made a directory, or null
+    };
+    const Case cases[] = {
+        {"a label after a Ctrl-Z", original + "\x1A" "c\r\n", nullptr, nullptr},
+        {"a line end after a Ctrl-Z", "b\r\na\x1A\r\n", nullptr, nullptr},
+        {"VORN.TMP is a FIFO", original, "VORN.TMP", nullptr},
+        {"VORN.BAK is a FIFO", original, "VORN.BAK", nullptr},
+        {"VORN.BAK is a directory", original, nullptr, "VORN.BAK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("VORN.LBL", c.label_bytes);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(c.fifo, 0644), 0);
+        }
+        if (c.directory) {
+            ASSERT_EQ(mkdir(c.directory, 0755), 0);
+        }
+        ScreenRecorder::install();
+        EXPECT_EQ(run(sort_labels), RAN_TO_END);
+        EXPECT_TRUE(sort_failed);
+        ASSERT_FALSE(ScreenRecorder::all().empty());
+        EXPECT_EQ(ScreenRecorder::all().back().text_at(15, 5, 20), "Sort failed, the    ");
+        EXPECT_EQ(read_file("VORN.LBL"), c.label_bytes);
+        struct stat st;
+        if (c.fifo) {
+            ASSERT_EQ(lstat(c.fifo, &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            unlink(c.fifo);
+        }
+        if (c.directory) {
+            ASSERT_EQ(lstat(c.directory, &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            rmdir(c.directory);
+        }
+        EXPECT_FALSE(file_exists("VORN.TMP"));
+        EXPECT_FALSE(file_exists("VORN.BAK"));
+    }
+}
+
+TEST_F(SortTest, LabelFileThatIsAFifoIsNotSorted) {
+    // The test holds the write end, so that even a blocking open returns.
+    ASSERT_EQ(mkfifo("VORN.LBL", 0644), 0);
+    const int writer = ::open("VORN.LBL", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    EXPECT_FALSE(sort_label_file(nullptr));
+    struct stat st;
+    ASSERT_EQ(lstat("VORN.LBL", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(file_exists("VORN.TMP"));
+    EXPECT_FALSE(file_exists("VORN.BAK"));
+    ::close(writer);
+}
+
+TEST_F(SortTest, SymlinkedLabelFileIsSortedWhereItPoints) {
+    // The link stays a link, and the file it names holds the sorted labels:
+    // the data never ends up split between two files.
+    struct Case {
+        const char *name;
+        const char *link_to;
+        const char *target;      // the file, from the current directory
+        const char *work_file;   // where a leftover work file would be
+    };
+    const Case cases[] = {
+        {"into another directory", "store/labels.txt", "store/labels.txt", "store/VORN.TMP"},
+        {"beside the link", "labels.txt", "labels.txt", "VORN.TMP"},
+        {"through a second link", "hop", "store/labels.txt", "store/VORN.TMP"},
+    };
+    mkdir("store", 0755);
+    symlink("store/labels.txt", "hop");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(c.target, "b\r\na\r\n");
+        chmod(c.target, 0640);
+        ASSERT_EQ(symlink(c.link_to, "VORN.LBL"), 0);
+        ASSERT_TRUE(sort_label_file(nullptr));
+        struct stat st;
+        ASSERT_EQ(lstat("VORN.LBL", &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(read_file(c.target), "a\r\nb\r\n");
+        ASSERT_EQ(stat(c.target, &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(read_file("VORN.BAK"), "b\r\na\r\n");
+        EXPECT_FALSE(file_exists(c.work_file));
+        EXPECT_FALSE(file_exists("VORN.TMP"));
+        unlink("VORN.LBL");
+        unlink("VORN.BAK");
+        unlink(c.target);
+    }
 }
 
 }  // namespace

@@ -233,6 +233,61 @@ TEST_F(TerminalTest, WithAnEmptyLabelFileShowsTheFullMenu) {
     EXPECT_NE(style_at(styled[12], 36), style_at(styled[13], 36)) << "the bar is on Add new labels";
 }
 
+TEST_F(TerminalTest, ALabelFileThatIsNoRegularFileGivesTheShortMenu) {
+    // As on DOS, only a file is a label file; a FIFO must not hold the
+    // program before its first screen.
+    struct Case {
+        const char *name;
+        int (*make)(const char *);
+    };
+    const Case cases[] = {
+        {"FIFO", [](const char *path) { return mkfifo(path, 0644); }},
+        {"directory", [](const char *path) { return mkdir(path, 0755); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A directory of its own for each run, its own terminal server in it.
+        const std::string dir = work_dir + "/" + c.name;
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        ASSERT_EQ(c.make((dir + "/VORN.LBL").c_str()), 0);
+        TmuxRun vorn(dir, VORN_BINARY);
+        ASSERT_TRUE(vorn.wait_for("Create label file")) << vorn.screen();
+        EXPECT_EQ(vorn.screen().find("Count labels"), std::string::npos);
+    }
+}
+
+TEST_F(TerminalTest, ImportedLabelsSurviveAHangUpAtLabelsSaved) {
+    // The window is closed while "Labels saved" waits for its key.
+    std::string log;
+    for (int i = 0; i < 100; ++i) {
+        std::string line(38, ' ');
+        const std::string call = "W" + std::to_string(i) + "AW";
+        line.replace(0, call.size(), call);
+        line.replace(17, 14, "201N9305121234");
+        line.replace(34, 2, "57");
+        line[37] = 'Y';
+        log += line + "\r\n";
+    }
+    write_file("QSOLOG.SDF", log);
+    auto labels_on_disk = [&] {
+        const std::string bytes = read_file("VORN.LBL");
+        return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+    };
+    {
+        TmuxRun vorn(work_dir, VORN_BINARY);
+        ASSERT_TRUE(vorn.wait_for("Quit program")) << vorn.screen();
+        vorn.send("i");
+        ASSERT_TRUE(vorn.wait_for("DXBASE")) << vorn.screen();
+        vorn.send("d");
+        ASSERT_TRUE(vorn.wait_for("Labels saved:   100")) << vorn.screen();
+        ASSERT_TRUE(vorn.wait_for("Press any key")) << vorn.screen();
+    }  // the terminal goes away
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (labels_on_disk() < 100 && std::chrono::steady_clock::now() < deadline) usleep(20000);
+    EXPECT_EQ(labels_on_disk(), 100);
+    EXPECT_EQ(read_file("VORN.LBL").back(), '\n');
+}
+
 TEST_F(TerminalTest, InterruptKeysDoNothingAndEscYesEndsWithStatusZero) {
     TmuxRun vorn(work_dir, VORN_BINARY);
     ASSERT_TRUE(vorn.wait_for("Quit program"));

@@ -1,5 +1,10 @@
 // The main loop: the two main menus, the quit question, the About box and
 // the way the program ends.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -110,6 +115,38 @@ TEST_F(MainMenuTest, AnEmptyLabelFileCountsAsPresentAndGivesTheFullMenu) {
         EXPECT_EQ(text_at(12 + i, 32, static_cast<int>(std::strlen(full_menu_items[i].text))),
                   full_menu_items[i].text);
     EXPECT_EQ(bar_row(12, FULL_MENU_ITEMS, 31), 12);
+}
+
+TEST_F(MainMenuTest, OnlyARegularFileCountsAsALabelFile) {
+    // As on DOS: a FIFO, a directory or a dangling link named VORN.LBL is no
+    // label file, and the test for it never waits on a FIFO (the test holds
+    // the write end, so that even a blocking open would return).
+    struct Case {
+        const char *name;
+        void (*make)();
+        int present;
+    };
+    const Case cases[] = {
+        {"regular file", [] { std::fclose(std::fopen("VORN.LBL", "w")); }, 1},
+        {"link to a regular file", [] { std::fclose(std::fopen("real.lbl", "w")); symlink("real.lbl", "VORN.LBL"); }, 1},
+        {"FIFO", [] { mkfifo("VORN.LBL", 0644); }, 0},
+        {"directory", [] { mkdir("VORN.LBL", 0755); }, 0},
+        {"dangling link", [] { symlink("gone.lbl", "VORN.LBL"); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_all_state();
+        kit_start(backend);
+        c.make();
+        const int writer = ::open("VORN.LBL", O_RDWR | O_NONBLOCK);
+        frame();
+        EXPECT_EQ(run(run_main_menu), SCRIPT_EXHAUSTED);
+        EXPECT_EQ(label_file_present, c.present);
+        EXPECT_EQ(text_at(c.present ? 11 : 12, 33, 13), "[ Main Menu ]");
+        if (writer >= 0) ::close(writer);
+        std::filesystem::remove_all("VORN.LBL");
+        std::filesystem::remove("real.lbl");
+    }
 }
 
 TEST_F(MainMenuTest, TheBarStartsOnTheItemOfTheLastCommand) {

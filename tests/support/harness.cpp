@@ -1,8 +1,13 @@
 #include "harness.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +41,39 @@ void reset_all_state() {
     import_reset_state();
     printing_reset_state();
     speaker_reset_state();
+}
+
+ZoneForTest::ZoneForTest(const char *zone) {
+    const char *old = std::getenv("TZ");
+    had_old_ = old != nullptr;
+    if (had_old_) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+ZoneForTest::~ZoneForTest() {
+    if (had_old_)
+        setenv("TZ", old_.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+FileSizeLimit::FileSizeLimit(long bytes) {
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    old_soft_ = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not an ended process
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(old_soft_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, old_handler_);
 }
 
 void KitTest::SetUp() {

@@ -21,6 +21,34 @@ struct ProgramExit {
 // Brings every module's program-wide state back to its start.
 void reset_all_state();
 
+// The time zone (TZ) for as long as the object lives; the old one after.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char *zone);
+    ~ZoneForTest();
+    ZoneForTest(const ZoneForTest &) = delete;
+    ZoneForTest &operator=(const ZoneForTest &) = delete;
+
+private:
+    std::string old_;
+    bool had_old_;
+};
+
+// Files this process writes stop growing at `bytes` for as long as the
+// object lives, as on a full disk (also for root): the write that crosses
+// the limit is cut short and the next fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long old_soft_;
+    void (*old_handler_)(int);
+};
+
 // The result of run(): how the code under test ended.
 enum : int { RAN_TO_END = -1, SCRIPT_EXHAUSTED = -2 };
 

@@ -40,11 +40,19 @@ void HeadlessBackend::set_wall_clock(int year, int month, int day, int hour, int
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = second;
+    t.tm_isdst = -1;
     // The clock starts at that time now; earlier ticks lie before it.
-    epoch_ = timegm(&t) - static_cast<std::time_t>(now / TICKS_PER_SECOND);
+    epoch_ = std::mktime(&t) - static_cast<std::time_t>(now / TICKS_PER_SECOND);
 }
 
 std::tm HeadlessBackend::wall_clock() {
+    std::time_t t = epoch_ + static_cast<std::time_t>(now / TICKS_PER_SECOND);
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+std::tm HeadlessBackend::utc_clock() {
     std::time_t t = epoch_ + static_cast<std::time_t>(now / TICKS_PER_SECOND);
     std::tm out{};
     gmtime_r(&t, &out);

@@ -28,6 +28,7 @@ public:
     void clear_script() { script_.clear(); }
 
     // ---- the virtual clock ----
+    // Local time, in the zone TZ names.
     void set_wall_clock(int year, int month, int day, int hour, int minute, int second);
     long long now = 0;  // ticks since the start
 
@@ -52,6 +53,7 @@ public:
     bool poll_event(InputEvent &event) override;
     long long ticks() override { return now; }
     std::tm wall_clock() override;
+    std::tm utc_clock() override;
     void sound(int divisor, int ticks) override;
     void delay(int ticks) override;
     void set_mouse(int mode) override { last_mouse_mode = mode; }

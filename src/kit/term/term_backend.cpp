@@ -293,6 +293,13 @@ public:
         return local;
     }
 
+    std::tm utc_clock() override {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        return utc;
+    }
+
     // The kit presents the screen (forced) before it sounds or waits.
     void sound(int divisor, int ticks) override { speaker_tone(divisor, ticks); }
     void delay(int ticks) override { speaker_pause(ticks); }
