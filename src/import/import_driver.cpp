@@ -49,38 +49,93 @@ void clear_column_map() {
 }
 
 bool read_log_line() {
-    // Blanks first: the read's own terminator is then the last NUL in the
-    // buffer, so a NUL inside the line does not cut off the columns after it.
-    clear_line_buffer();
-    if (!read_import_line(line_buffer, LINE_READ_MAX)) return false;
-    int end = LINE_READ_MAX;
-    while (end > 0 && line_buffer[end] != '\0') --end;
-    // The label record is one line of "$"-separated fields: a line end, any
-    // other control character or a "$" from the log must not reach it, and
-    // columns past the end of a short line must not show an older line.
-    for (int i = 0; i < end; ++i) {
-        unsigned char c = static_cast<unsigned char>(line_buffer[i]);
-        if (c < 0x20 || c == 0x7F || c == '$') line_buffer[i] = ' ';
+    const int length = read_import_piece(line_buffer, LINE_READ_MAX);
+    if (length == 0) {
+        clear_line_buffer();
+        line_buffer[0] = '\0';
+        return false;
     }
-    for (int i = end; i < LINE_BUFFER_SIZE; ++i) line_buffer[i] = ' ';
+    // The label record is one line of "$"-separated fields: a line end, any
+    // other control character (a NUL too) or a "$" from the log must not
+    // reach it, and columns past the end of a short line must not show an
+    // older line. The whole buffer is scanned, a fixed length the compiler
+    // can work through many columns at a time.
+    std::memset(line_buffer + length, ' ', LINE_BUFFER_SIZE - length);
+    for (int i = 0; i < LINE_BUFFER_SIZE; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line_buffer[i]);
+        const bool unfit = c < 0x20 || c == 0x7F || c == '$';
+        line_buffer[i] = unfit ? ' ' : static_cast<char>(c);
+    }
     line_buffer[LINE_BUFFER_SIZE] = '\0';
     return true;
 }
 
+namespace {
+
+// Writes `value` as "%6ld" does into `out` (at least 21 bytes); returns the
+// number of characters.
+int format_count(long value, char *out) {
+    char digits[20];
+    int n = 0;
+    unsigned long v = value < 0 ? 0 : static_cast<unsigned long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    int length = 0;
+    for (int pad = 6 - n; pad > 0; --pad) out[length++] = ' ';
+    while (n > 0) out[length++] = digits[--n];
+    out[length] = '\0';
+    return length;
+}
+
+// One count line of the Import Counts window. The label stays as it is
+// written when the window opens; later only the characters of the count
+// that changed are written, which is what keeps the window running on a
+// long import without slowing it.
+struct CountLine {
+    int row;
+    const char *label;  // 14 characters
+    char shown[24];     // the count as it stands in the window
+    int shown_length;
+
+    void open(long value) {
+        char text[40];
+        std::memcpy(text, label, 14);
+        shown_length = format_count(value, shown);
+        std::memcpy(text + 14, shown, std::size_t(shown_length) + 1);
+        print_at(row, 1, 0x6F, text);
+    }
+    void update(long value) {
+        char now[24];
+        const int length = format_count(value, now);
+        int first = 0;
+        while (first < length && first < shown_length && now[first] == shown[first]) ++first;
+        if (first == length && length == shown_length) return;
+        std::memcpy(shown, now, std::size_t(length) + 1);
+        shown_length = length;
+        print_at(row, 15 + first, 0x6F, now + first);
+    }
+};
+
+CountLine qsos_line{0, "QSO's in file:", {}, 0};
+CountLine labels_line{1, " Labels saved:", {}, 0};
+
+}  // namespace
+
 void show_import_counts() {
-    // The counts as they stand in the window; a count that has not moved is
-    // not written again, which halves the drawing of a long import.
-    static long shown_qsos, shown_labels;
     if (!counts_window_open) {
         counts_window_open = true;
         labels_saved = 0;
         open_window_or_die(15, 2, 18, 25, 1, 0x60, 0x60);
         shadow_if_colour();
         window_title("[ Import Counts ]", 2, 0x60);
-        shown_qsos = shown_labels = -1;
+        qsos_line.open(qsos_in_file);
+        labels_line.open(labels_saved);
+        return;
     }
-    if (qsos_in_file != shown_qsos) print_formatted_at(0, 1, 0x6F, "QSO's in file:%6ld", shown_qsos = qsos_in_file);
-    if (labels_saved != shown_labels) print_formatted_at(1, 1, 0x6F, " Labels saved:%6ld", shown_labels = labels_saved);
+    qsos_line.update(qsos_in_file);
+    labels_line.update(labels_saved);
 }
 
 void set_import_mode(char letter, const char *name) {
