@@ -1,5 +1,6 @@
 // The import menu and the pipeline every imported contact goes through on its
 // way to the label file.
+#include <cstdint>
 #include <cstring>
 
 #include "entry/entry.h"
@@ -48,6 +49,40 @@ void clear_column_map() {
     column_map = {NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN};
 }
 
+namespace {
+
+constexpr std::uint64_t bytes_of(unsigned char b) { return 0x0101010101010101ULL * b; }
+
+// True when one of the eight bytes of `word` is below 0x20, is 0x7F or "$".
+// Most log lines have none, so they are checked a word at a time.
+bool word_has_unfit(std::uint64_t word) {
+    constexpr std::uint64_t high = bytes_of(0x80);
+    auto has_zero = [](std::uint64_t v) { return (v - bytes_of(1)) & ~v & high; };
+    return (((word - bytes_of(0x20)) & ~word & high) | has_zero(word ^ bytes_of(0x7F)) |
+            has_zero(word ^ bytes_of('$'))) != 0;
+}
+
+void blank_unfit(char *text, int count) {
+    for (int i = 0; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || c == '$') text[i] = ' ';
+    }
+}
+
+// Blanks the control characters, DEL and "$" among the first `length`
+// columns; the buffer holds at least LINE_BUFFER_SIZE columns.
+void blank_unfit_columns(char *columns, int length) {
+    int i = 0;
+    for (; i < length && i + 8 <= LINE_BUFFER_SIZE; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, columns + i, 8);
+        if (word_has_unfit(word)) blank_unfit(columns + i, 8);
+    }
+    if (i < length) blank_unfit(columns + i, length - i);
+}
+
+}  // namespace
+
 bool read_log_line() {
     const int length = read_import_piece(line_buffer, LINE_READ_MAX);
     if (length == 0) {
@@ -58,15 +93,10 @@ bool read_log_line() {
     // The label record is one line of "$"-separated fields: a line end, any
     // other control character (a NUL too) or a "$" from the log must not
     // reach it, and columns past the end of a short line must not show an
-    // older line. The whole buffer is scanned, a fixed length the compiler
-    // can work through many columns at a time.
+    // older line.
     std::memset(line_buffer + length, ' ', LINE_BUFFER_SIZE - length);
-    for (int i = 0; i < LINE_BUFFER_SIZE; ++i) {
-        const unsigned char c = static_cast<unsigned char>(line_buffer[i]);
-        const bool unfit = c < 0x20 || c == 0x7F || c == '$';
-        line_buffer[i] = unfit ? ' ' : static_cast<char>(c);
-    }
     line_buffer[LINE_BUFFER_SIZE] = '\0';
+    blank_unfit_columns(line_buffer, length);
     return true;
 }
 
@@ -98,15 +128,18 @@ struct CountLine {
     const char *label;  // 14 characters
     char shown[24];     // the count as it stands in the window
     int shown_length;
+    long shown_value;
 
     void open(long value) {
         char text[40];
         std::memcpy(text, label, 14);
         shown_length = format_count(value, shown);
+        shown_value = value;
         std::memcpy(text + 14, shown, std::size_t(shown_length) + 1);
         print_at(row, 1, 0x6F, text);
     }
     void update(long value) {
+        if (value == shown_value + 1 && step_up()) return;
         char now[24];
         const int length = format_count(value, now);
         int first = 0;
@@ -114,12 +147,25 @@ struct CountLine {
         if (first == length && length == shown_length) return;
         std::memcpy(shown, now, std::size_t(length) + 1);
         shown_length = length;
+        shown_value = value;
         print_at(row, 15 + first, 0x6F, now + first);
+    }
+    // The count one up, done on the text as it stands; false when it needs
+    // a column more (the caller then writes it afresh).
+    bool step_up() {
+        int i = shown_length - 1;
+        while (i >= 0 && shown[i] == '9') --i;
+        if (i < 0) return false;
+        shown[i] = shown[i] == ' ' ? '1' : static_cast<char>(shown[i] + 1);
+        for (int j = i + 1; j < shown_length; ++j) shown[j] = '0';
+        ++shown_value;
+        print_at(row, 15 + i, 0x6F, shown + i);
+        return true;
     }
 };
 
-CountLine qsos_line{0, "QSO's in file:", {}, 0};
-CountLine labels_line{1, " Labels saved:", {}, 0};
+CountLine qsos_line{0, "QSO's in file:", {}, 0, 0};
+CountLine labels_line{1, " Labels saved:", {}, 0, 0};
 
 }  // namespace
 
