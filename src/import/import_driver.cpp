@@ -139,6 +139,7 @@ struct CountLine {
         print_at(row, 1, 0x6F, text);
     }
     void update(long value) {
+        if (value == shown_value) return;
         if (value == shown_value + 1 && step_up()) return;
         char now[24];
         const int length = format_count(value, now);
