@@ -199,7 +199,7 @@ void import_in_child(const std::string &dir, bool cnt1) {
     int frames = 0;
     backend.on_wait = [&] {
         if (counts.empty() && vorn::counts_window_open) {
-            counts = vorn::screen_text_at(16, 4, 20) + " / " + vorn::screen_text_at(17, 4, 20);
+            counts = vorn::screen_text_at(16, 4, 21) + " / " + vorn::screen_text_at(17, 4, 21);
             frames = backend.presents;
         }
     };
@@ -228,6 +228,22 @@ void awk_in_child(const std::string &dir, const char *awk, bool cnt1) {
     execlp(awk, awk, "-v", cnt1 ? "FORMAT=CNT1" : "FORMAT=DXBASE", "-f", "extract.awk",
            cnt1 ? "CONTEST.RES" : "QSOLOG.SDF", static_cast<char *>(nullptr));
     _exit(127);
+}
+
+// Compared a megabyte at a time: the children are forked from this
+// process, and a copy of the outputs here would count in their peak memory.
+bool same_bytes(const std::string &a, const std::string &b, std::uintmax_t &size) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::vector<char> ba(1 << 20), bb(1 << 20);
+    size = 0;
+    while (fa && fb) {
+        fa.read(ba.data(), std::streamsize(ba.size()));
+        fb.read(bb.data(), std::streamsize(bb.size()));
+        if (fa.gcount() != fb.gcount() || std::memcmp(ba.data(), bb.data(), std::size_t(fa.gcount())) != 0)
+            return false;
+        size += std::uintmax_t(fa.gcount());
+    }
+    return fa.eof() && fb.eof();
 }
 
 std::string slurp(const std::string &path) {
@@ -298,13 +314,12 @@ int main(int argc, char **argv) {
                 fs::remove(dir + "/AWK.OUT");
                 Run ours = timed_child([&] { import_in_child(dir, cnt1); });
                 Run peer = timed_child([&] { awk_in_child(dir, awk, cnt1); });
-                std::string got = slurp(dir + "/VORN.LBL");
-                if (ours.status != 0 || peer.status != 0 || got.empty() || got != slurp(dir + "/AWK.OUT")) {
+                const bool same = same_bytes(dir + "/VORN.LBL", dir + "/AWK.OUT", bytes);
+                if (ours.status != 0 || peer.status != 0 || bytes == 0 || !same) {
                     identical = false;
                     std::printf("round %d: status %d/%d, outputs differ or are missing\n", round + 1, ours.status,
                                 peer.status);
                 }
-                bytes = got.size();
                 std::istringstream info(slurp(dir + "/RUN.INFO"));
                 std::getline(info, counts);
                 std::getline(info, frames);
