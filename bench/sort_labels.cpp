@@ -143,32 +143,28 @@ long peak_kb_self() {
     return usage.ru_maxrss;
 }
 
-// The disk's part: the sorted bytes, already in memory, written to a new
-// file and made durable, the write and the fsync timed apart.
+// The disk's part: the sorted file copied to a new file the way the sort
+// writes (a megabyte at a time from one buffer, each piece started on its
+// way to the disk at once) and made durable, the copy and the fsync timed
+// apart. It is what writing those bytes costs without the sort's gathering.
 std::pair<double, double> disk_floor(const char *sorted) {
-    std::FILE *f = std::fopen(sorted, "rb");
-    std::vector<char> bytes;
-    if (f) {
-        std::fseek(f, 0, SEEK_END);
-        bytes.resize(std::size_t(std::ftell(f)));
-        std::fseek(f, 0, SEEK_SET);
-        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
-        std::fclose(f);
-    }
     unlink("FLOOR.OUT");
     sync();
+    std::vector<char> buffer(1 << 20);
     const Clock::time_point start = Clock::now();
+    int in = open(sorted, O_RDONLY);
     int fd = open("FLOOR.OUT", O_WRONLY | O_CREAT | O_EXCL, 0644);
-    for (std::size_t done = 0; fd >= 0 && done < bytes.size();) {
-        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put <= 0) break;
-        done += std::size_t(put);
+    off_t done = 0;
+    for (ssize_t got; in >= 0 && fd >= 0 && (got = read(in, buffer.data(), buffer.size())) > 0; done += got) {
+        if (write(fd, buffer.data(), std::size_t(got)) != got) break;
+        sync_file_range(fd, done, got, SYNC_FILE_RANGE_WRITE);
     }
     const double write_s = seconds_since(start);
     const Clock::time_point sync_start = Clock::now();
     if (fd >= 0) fsync(fd);
     const double fsync_s = seconds_since(sync_start);
     if (fd >= 0) close(fd);
+    if (in >= 0) close(in);
     unlink("FLOOR.OUT");
     return {write_s, fsync_s};
 }
@@ -229,6 +225,9 @@ int bench_size(long count, int rounds) {
         }
     }
     sort_label_file(nullptr);  // the sorted file once more, for the disk's part
+    // Twice: on a thin-provisioned disk mounted with discard, the first
+    // write to newly allocated blocks can be much slower than the next.
+    const auto [first_write, first_fsync] = disk_floor("VORN.LBL");
     const auto [floor_write, floor_fsync] = disk_floor("VORN.LBL");
 
     const long ours_peak = peak_kb_self();
@@ -236,9 +235,9 @@ int bench_size(long count, int rounds) {
     std::printf("  best wall: ours %.3f s, GNU sort %.3f s; ratio ours/GNU best %.2f, spread %.2f-%.2f "
                 "(target <= 0.40)\n",
                 best_ours, best_gnu, *rmin, *rmin, *rmax);
-    std::printf("  disk's part: writing the sorted bytes from memory %.3f s + fsync %.3f s; our best "
-                "write+fsync stage %.3f s; the fsync is %.0f%% of our best time\n",
-                floor_write, floor_fsync, best_write, 100.0 * floor_fsync / best_ours);
+    std::printf("  disk's part: copying the sorted file as the sort writes %.3f s + fsync %.3f s (first copy "
+                "%.3f s + %.3f s); our best write+fsync stage %.3f s; that fsync is %.0f%% of our best time\n",
+                floor_write, floor_fsync, first_write, first_fsync, best_write, 100.0 * floor_fsync / best_ours);
     std::printf("  peak RSS: ours %.1f MiB (%.2f x file, target <= 1.50), GNU sort %.1f MiB (%.2f x file)\n",
                 ours_peak / 1024.0, ours_peak / 1024.0 / mib, gnu_peak / 1024.0, gnu_peak / 1024.0 / mib);
     std::printf("  outputs byte-identical to GNU sort's in every round: %s\n", all_same ? "yes" : "NO");

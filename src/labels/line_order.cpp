@@ -19,7 +19,7 @@ namespace {
 constexpr int KEY_BYTES = 24;
 // Below this many entries a comparison sort beats another radix pass.
 constexpr std::size_t SMALL_RANGE = 48;
-constexpr std::size_t OUTPUT_CHUNK = std::size_t(4) << 20;
+constexpr std::size_t OUTPUT_CHUNK = std::size_t(1) << 20;
 // How many lines ahead the write asks for the next lines' bytes: they lie
 // anywhere in the image.
 constexpr std::size_t PREFETCH_AHEAD = 12;
