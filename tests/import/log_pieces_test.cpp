@@ -62,7 +62,11 @@ TEST_F(LogPieces, PiecesOfLongLinesAcrossTheReaderBlocks) {
         while (bytes.size() + filler.size() < (1u << 20) - before) bytes += filler;
         bytes += std::string((1u << 20) - before - bytes.size(), 'y') + "\r\n" + tail + "\x1A" + "after";
         write_file("BIG.RES", bytes);
-        ASSERT_EQ(pieces_read("BIG.RES"), expected_pieces(bytes));
+        const std::vector<std::string> got = pieces_read("BIG.RES"), want = expected_pieces(bytes);
+        // The first piece that differs, rather than some seventeen thousand.
+        std::size_t i = 0;
+        while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+        ASSERT_EQ(i < got.size() ? got[i] : "(none)", i < want.size() ? want[i] : "(none)") << "piece " << i;
     }
 }
 
