@@ -30,8 +30,9 @@ constexpr char WORK_FILE[] = "VORN.TMP";
 // The whole file in memory. A regular file of the size it gives is mapped
 // rather than read: the pages the system already holds for it are used as
 // they are, where a read would first have to provide and fill as much fresh
-// memory again. The label file is only ever replaced by rename, never
-// rewritten, so the mapping stays as it was.
+// memory again. Nothing in the program writes the label file while it
+// sorts, and the sort replaces it only by rename, so the mapping stays as
+// it was read.
 struct FileImage {
     char *mapped = nullptr;
     std::unique_ptr<char[]> bytes;  // when read (left uninitialised: it is read over at once)
