@@ -2,7 +2,15 @@
 // the screen) against GNU sort on a file of composed label records, checks
 // that both produce the same bytes, and reports wall times and peak memory.
 //
-//   bench_sort_labels [records=1000000] [rounds=3] [directory=$TMPDIR or /tmp]
+//   bench_sort_labels [rounds=3] [directory=$TMPDIR or /tmp] [records ...]
+//
+// Records default to 100000 and 1000000, each size in a child process of
+// its own so that its peak memory is its own. GNU sort (coreutils) is the
+// peer; the target is our time at most 0.4 times its, our fsync included,
+// and a peak memory at most 1.5 times the file. Before each timed run the
+// file system is synced, so that neither run pays for the one before it.
+// The disk's part is measured apart: the sorted bytes written from memory
+// to a new file and synced.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -135,33 +143,54 @@ long peak_kb_self() {
     return usage.ru_maxrss;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    std::string base = argc > 3 ? argv[3] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-    std::string dir = base + "/vorn-sort-bench-XXXXXX";
-    if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) {
-        std::perror("temporary directory");
-        return 1;
+// The disk's part: the sorted file copied to a new file the way the sort
+// writes (a megabyte at a time from one buffer, each piece started on its
+// way to the disk at once) and made durable, the copy and the fsync timed
+// apart. It is what writing those bytes costs without the sort's gathering.
+std::pair<double, double> disk_floor(const char *sorted) {
+    unlink("FLOOR.OUT");
+    sync();
+    std::vector<char> buffer(1 << 20);
+    const Clock::time_point start = Clock::now();
+    int in = open(sorted, O_RDONLY);
+    int fd = open("FLOOR.OUT", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    off_t done = 0;
+    for (ssize_t got; in >= 0 && fd >= 0 && (got = read(in, buffer.data(), buffer.size())) > 0; done += got) {
+        if (write(fd, buffer.data(), std::size_t(got)) != got) break;
+        sync_file_range(fd, done, got, SYNC_FILE_RANGE_WRITE);
     }
+    const double write_s = seconds_since(start);
+    const Clock::time_point sync_start = Clock::now();
+    if (fd >= 0) fsync(fd);
+    const double fsync_s = seconds_since(sync_start);
+    if (fd >= 0) close(fd);
+    if (in >= 0) close(in);
+    unlink("FLOOR.OUT");
+    return {write_s, fsync_s};
+}
 
+// One size, in a child of its own so that the peak memory is this size's.
+int bench_size(long count, int rounds) {
     Clock::time_point start = Clock::now();
     write_label_file(count);
     struct stat st {};
     stat("VORN.LBL", &st);
     const double mib = double(st.st_size) / (1 << 20);
-    std::printf("%ld records, %.1f MiB (%lld bytes), written in %.2f s, in %s\n", count, mib,
-                static_cast<long long>(st.st_size), seconds_since(start), dir.c_str());
-    std::printf("bench peak RSS before sorting: %.1f MiB\n", peak_kb_self() / 1024.0);
+    std::printf("%ld records, %.1f MiB, written in %.2f s; peak RSS before sorting %.1f MiB\n", count, mib,
+                seconds_since(start), peak_kb_self() / 1024.0);
 
     bool all_same = true;
-    double best_ours = 1e9, best_gnu = 1e9;
+    double best_ours = 1e9, best_gnu = 1e9, best_write = 1e9;
+    std::vector<double> ratios;
     long gnu_peak = 0;
     for (int round = 1; round <= rounds; ++round) {
+        // Blocks freed by the round before are discarded at the next journal
+        // commit, which our fsync would otherwise pay for: start both clean.
+        unlink("GNU.OUT");
+        sync();
         const Run gnu = run_gnu_sort("VORN.LBL", "GNU.OUT");
 
+        sync();
         stage_starts.clear();
         start = Clock::now();
         const bool ok = sort_label_file(note_stage);
@@ -176,15 +205,18 @@ int main(int argc, char **argv) {
         best_ours = std::min(best_ours, ours);
         best_gnu = std::min(best_gnu, gnu.wall);
         gnu_peak = std::max(gnu_peak, gnu.peak_kb);
+        ratios.push_back(ours / gnu.wall);
 
         auto span = [&](std::size_t i) {
             const Clock::time_point to = i + 1 < stage_starts.size() ? stage_starts[i + 1] : end;
             return std::chrono::duration<double>(to - stage_starts[i]).count();
         };
-        std::printf("round %d: ours %.3f s (read %.3f, sort %.3f, write+fsync %.3f, backup+rename %.3f), "
+        best_write = std::min(best_write, span(2));
+        std::printf("  round %d: ours %.3f s (read %.3f, sort %.3f, write+fsync %.3f, backup+rename %.3f), "
                     "GNU sort %.3f s, ratio %.2f, outputs %s\n",
                     round, ours, span(0), span(1), span(2), span(3), gnu.wall, ours / gnu.wall,
                     same ? "identical" : "DIFFERENT");
+        std::fflush(stdout);
 
         // The backup holds the unsorted file: put it back for the next round.
         if (std::rename("VORN.BAK", "VORN.LBL") != 0) {
@@ -192,13 +224,54 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    sort_label_file(nullptr);  // the sorted file once more, for the disk's part
+    // Twice: on a thin-provisioned disk mounted with discard, the first
+    // write to newly allocated blocks can be much slower than the next.
+    const auto [first_write, first_fsync] = disk_floor("VORN.LBL");
+    const auto [floor_write, floor_fsync] = disk_floor("VORN.LBL");
 
     const long ours_peak = peak_kb_self();
-    std::printf("best wall: ours %.3f s, GNU sort %.3f s, ratio %.2f\n", best_ours, best_gnu, best_ours / best_gnu);
-    std::printf("peak RSS: ours %.1f MiB (%.2f x file), GNU sort %.1f MiB (%.2f x file)\n", ours_peak / 1024.0,
-                ours_peak / 1024.0 / mib, gnu_peak / 1024.0, gnu_peak / 1024.0 / mib);
-    std::printf("outputs byte-identical in every round: %s\n", all_same ? "yes" : "NO");
-
-    std::filesystem::remove_all(dir);
+    auto [rmin, rmax] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("  best wall: ours %.3f s, GNU sort %.3f s; ratio ours/GNU best %.2f, spread %.2f-%.2f "
+                "(target <= 0.40)\n",
+                best_ours, best_gnu, *rmin, *rmin, *rmax);
+    std::printf("  disk's part: copying the sorted file as the sort writes %.3f s + fsync %.3f s (first copy "
+                "%.3f s + %.3f s); our best write+fsync stage %.3f s; that fsync is %.0f%% of our best time\n",
+                floor_write, floor_fsync, first_write, first_fsync, best_write, 100.0 * floor_fsync / best_ours);
+    std::printf("  peak RSS: ours %.1f MiB (%.2f x file, target <= 1.50), GNU sort %.1f MiB (%.2f x file)\n",
+                ours_peak / 1024.0, ours_peak / 1024.0 / mib, gnu_peak / 1024.0, gnu_peak / 1024.0 / mib);
+    std::printf("  outputs byte-identical to GNU sort's in every round: %s\n", all_same ? "yes" : "NO");
     return all_same ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    std::string base = argc > 2 ? argv[2] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    std::vector<long> sizes;
+    for (int i = 3; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+    if (sizes.empty()) sizes = {100000, 1000000};
+
+    int failures = 0;
+    for (long count : sizes) {
+        std::string dir = base + "/vorn-sort-bench-XXXXXX";
+        if (!mkdtemp(dir.data())) {
+            std::perror("temporary directory");
+            return 1;
+        }
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(2);
+            const int result = bench_size(count, rounds);
+            std::fflush(stdout);
+            _exit(result);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        std::filesystem::remove_all(dir);
+    }
+    return failures == 0 ? 0 : 1;
 }

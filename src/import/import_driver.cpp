@@ -1,5 +1,6 @@
 // The import menu and the pipeline every imported contact goes through on its
 // way to the label file.
+#include <cstdint>
 #include <cstring>
 
 #include "entry/entry.h"
@@ -48,39 +49,140 @@ void clear_column_map() {
     column_map = {NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN};
 }
 
-bool read_log_line() {
-    // Blanks first: the read's own terminator is then the last NUL in the
-    // buffer, so a NUL inside the line does not cut off the columns after it.
-    clear_line_buffer();
-    if (!read_import_line(line_buffer, LINE_READ_MAX)) return false;
-    int end = LINE_READ_MAX;
-    while (end > 0 && line_buffer[end] != '\0') --end;
-    // The label record is one line of "$"-separated fields: a line end, any
-    // other control character or a "$" from the log must not reach it, and
-    // columns past the end of a short line must not show an older line.
-    for (int i = 0; i < end; ++i) {
-        unsigned char c = static_cast<unsigned char>(line_buffer[i]);
-        if (c < 0x20 || c == 0x7F || c == '$') line_buffer[i] = ' ';
+namespace {
+
+constexpr std::uint64_t bytes_of(unsigned char b) { return 0x0101010101010101ULL * b; }
+
+// True when one of the eight bytes of `word` is below 0x20, is 0x7F or "$".
+// Most log lines have none, so they are checked a word at a time.
+bool word_has_unfit(std::uint64_t word) {
+    constexpr std::uint64_t high = bytes_of(0x80);
+    auto has_zero = [](std::uint64_t v) { return (v - bytes_of(1)) & ~v & high; };
+    return (((word - bytes_of(0x20)) & ~word & high) | has_zero(word ^ bytes_of(0x7F)) |
+            has_zero(word ^ bytes_of('$'))) != 0;
+}
+
+void blank_unfit(char *text, int count) {
+    for (int i = 0; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || c == '$') text[i] = ' ';
     }
-    for (int i = end; i < LINE_BUFFER_SIZE; ++i) line_buffer[i] = ' ';
+}
+
+// Blanks the control characters, DEL and "$" among the first `length`
+// columns; the buffer holds at least LINE_BUFFER_SIZE columns.
+void blank_unfit_columns(char *columns, int length) {
+    int i = 0;
+    for (; i < length && i + 8 <= LINE_BUFFER_SIZE; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, columns + i, 8);
+        if (word_has_unfit(word)) blank_unfit(columns + i, 8);
+    }
+    if (i < length) blank_unfit(columns + i, length - i);
+}
+
+}  // namespace
+
+bool read_log_line() {
+    const int length = read_import_piece(line_buffer, LINE_READ_MAX);
+    if (length == 0) {
+        clear_line_buffer();
+        line_buffer[0] = '\0';
+        return false;
+    }
+    // The label record is one line of "$"-separated fields: a line end, any
+    // other control character (a NUL too) or a "$" from the log must not
+    // reach it, and columns past the end of a short line must not show an
+    // older line.
+    std::memset(line_buffer + length, ' ', LINE_BUFFER_SIZE - length);
     line_buffer[LINE_BUFFER_SIZE] = '\0';
+    blank_unfit_columns(line_buffer, length);
     return true;
 }
 
+namespace {
+
+// Writes `value` as "%6ld" does into `out` (at least 21 bytes); returns the
+// number of characters.
+int format_count(long value, char *out) {
+    char digits[20];
+    int n = 0;
+    unsigned long v = value < 0 ? 0 : static_cast<unsigned long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    int length = 0;
+    for (int pad = 6 - n; pad > 0; --pad) out[length++] = ' ';
+    while (n > 0) out[length++] = digits[--n];
+    out[length] = '\0';
+    return length;
+}
+
+// One count line of the Import Counts window. The label stays as it is
+// written when the window opens; later only the characters of the count
+// that changed are written, which is what keeps the window running on a
+// long import without slowing it.
+struct CountLine {
+    int row;
+    const char *label;  // 14 characters
+    char shown[24];     // the count as it stands in the window
+    int shown_length;
+    long shown_value;
+
+    void open(long value) {
+        char text[40];
+        std::memcpy(text, label, 14);
+        shown_length = format_count(value, shown);
+        shown_value = value;
+        std::memcpy(text + 14, shown, std::size_t(shown_length) + 1);
+        print_at(row, 1, 0x6F, text);
+    }
+    void update(long value) {
+        if (value == shown_value) return;
+        if (value == shown_value + 1 && step_up()) return;
+        char now[24];
+        const int length = format_count(value, now);
+        int first = 0;
+        while (first < length && first < shown_length && now[first] == shown[first]) ++first;
+        if (first == length && length == shown_length) return;
+        std::memcpy(shown, now, std::size_t(length) + 1);
+        shown_length = length;
+        shown_value = value;
+        print_at(row, 15 + first, 0x6F, now + first);
+    }
+    // The count one up, done on the text as it stands; false when it needs
+    // a column more (the caller then writes it afresh).
+    bool step_up() {
+        int i = shown_length - 1;
+        while (i >= 0 && shown[i] == '9') --i;
+        if (i < 0) return false;
+        shown[i] = shown[i] == ' ' ? '1' : static_cast<char>(shown[i] + 1);
+        for (int j = i + 1; j < shown_length; ++j) shown[j] = '0';
+        ++shown_value;
+        print_at(row, 15 + i, 0x6F, shown + i);
+        return true;
+    }
+};
+
+CountLine qsos_line{0, "QSO's in file:", {}, 0, 0};
+CountLine labels_line{1, " Labels saved:", {}, 0, 0};
+
+}  // namespace
+
 void show_import_counts() {
-    // The counts as they stand in the window; a count that has not moved is
-    // not written again, which halves the drawing of a long import.
-    static long shown_qsos, shown_labels;
     if (!counts_window_open) {
         counts_window_open = true;
         labels_saved = 0;
         open_window_or_die(15, 2, 18, 25, 1, 0x60, 0x60);
         shadow_if_colour();
         window_title("[ Import Counts ]", 2, 0x60);
-        shown_qsos = shown_labels = -1;
+        qsos_line.open(qsos_in_file);
+        labels_line.open(labels_saved);
+        return;
     }
-    if (qsos_in_file != shown_qsos) print_formatted_at(0, 1, 0x6F, "QSO's in file:%6ld", shown_qsos = qsos_in_file);
-    if (labels_saved != shown_labels) print_formatted_at(1, 1, 0x6F, " Labels saved:%6ld", shown_labels = labels_saved);
+    qsos_line.update(qsos_in_file);
+    labels_line.update(labels_saved);
 }
 
 void set_import_mode(char letter, const char *name) {

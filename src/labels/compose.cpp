@@ -1,7 +1,7 @@
 // The current contact, the vocabulary tables and the composition of one
 // label record with its call-sign sort key.
-#include <cstdio>
 #include <cstring>
+#include <string.h>
 #include <strings.h>
 
 #include "config/config.h"
@@ -59,6 +59,38 @@ void prepare_user_line(const char *line, int width, char *out) {
         out[i] = '\0';
     }
 }
+
+// A user line prepared once and kept while the configured line stays the
+// same: an import composes a label per contact with the same two lines.
+struct UserLine {
+    char raw[USER_BOTTOM_WIDTH];
+    char text[USER_BOTTOM_WIDTH + 1];
+    std::size_t length = 0;
+    bool ready = false;
+
+    const UserLine &get(const char *line, int width) {
+        if (!ready || std::memcmp(raw, line, width) != 0) {
+            std::memcpy(raw, line, width);
+            prepare_user_line(line, width, text);
+            length = std::strlen(text);
+            ready = true;
+        }
+        return *this;
+    }
+};
+UserLine prepared_line4, prepared_bottom;
+
+// The record under construction in record_buffer.
+struct RecordText {
+    char *end;
+    void put(const char *text, std::size_t length) {
+        std::memcpy(end, text, length);
+        end += length;
+    }
+    void put(const char *text) { put(text, std::strlen(text)); }
+    // A fixed-width field: at most `width` characters, fewer at a terminator.
+    void field(const char *text, std::size_t width) { put(text, strnlen(text, width)); }
+};
 
 }  // namespace
 
@@ -134,13 +166,11 @@ void compose_label() {
     if (qso.day[0] == ' ') qso.day[0] = '0';
     const char *month_text = month_name(qso.month_number);
 
-    char line4[USER_LINE4_WIDTH + 1];
-    char bottom[USER_BOTTOM_WIDTH + 1];
-    prepare_user_line(user_line4, USER_LINE4_WIDTH, line4);
-    prepare_user_line(user_bottom_line, USER_BOTTOM_WIDTH, bottom);
+    const UserLine &line4 = prepared_line4.get(user_line4, USER_LINE4_WIDTH);
+    const UserLine &bottom = prepared_bottom.get(user_bottom_line, USER_BOTTOM_WIDTH);
 
     char unit_word[4] = "MHz";
-    std::snprintf(band_text, sizeof band_text, "%s", qso.mhz);
+    std::memcpy(band_text, qso.mhz, std::strlen(qso.mhz) + 1);
     if (char *g = std::strchr(band_text, 'G')) {
         *g = '\0';
         unit_word[0] = 'G';
@@ -152,21 +182,53 @@ void compose_label() {
         std::strcat(band_text, unit_word);
     }
 
-    // The fields are fixed-width; the precisions keep a missing terminator
-    // from running into the next field.
+    // The record is put together field by field: an import composes one per
+    // contact, and formatted printing was most of its cost. The fields are
+    // fixed-width, so each is taken up to its width or its terminator,
+    // whichever comes first. The longest record (header 24, band text 15,
+    // mode 9, month 4, both user lines full) is 243 characters with its line
+    // feed, well inside record_buffer.
+    RecordText out{record_buffer};
+    out.put(label_header);
     if (qso.swl[0] == 'N') {
-        std::snprintf(record_buffer, RECORD_BUFFER_SIZE,
-                      "%s$Thanks for the FB 2-way %s %.9s contact of$%.2s-%s-%.4s at %.4s UTC.  "
-                      "Your signal was RS(T) %.2s%s$%s QSL%s$%s\n",
-                      label_header, band_text, qso.mode_name, qso.day, month_text, qso.year, qso.time_utc,
-                      qso.rst, tone_digit, qsl_word, line4, bottom);
+        out.put("$Thanks for the FB 2-way ");
+        out.put(band_text);
+        out.put(" ");
+        out.field(qso.mode_name, 9);
+        out.put(" contact of$");
+        out.field(qso.day, 2);
+        out.put("-");
+        out.put(month_text);
+        out.put("-");
+        out.field(qso.year, 4);
+        out.put(" at ");
+        out.field(qso.time_utc, 4);
+        out.put(" UTC.  Your signal was RS(T) ");
+        out.field(qso.rst, 2);
+        out.put(tone_digit);
     } else {
-        std::snprintf(record_buffer, RECORD_BUFFER_SIZE,
-                      "%s$Thanks for the %s %.9s report of %.2s-%s-%.4s$at %.4s UTC.  "
-                      "I was very happy to hear from you!$%s QSL%s$%s\n",
-                      label_header, band_text, qso.mode_name, qso.day, month_text, qso.year, qso.time_utc,
-                      qsl_word, line4, bottom);
+        out.put("$Thanks for the ");
+        out.put(band_text);
+        out.put(" ");
+        out.field(qso.mode_name, 9);
+        out.put(" report of ");
+        out.field(qso.day, 2);
+        out.put("-");
+        out.put(month_text);
+        out.put("-");
+        out.field(qso.year, 4);
+        out.put("$at ");
+        out.field(qso.time_utc, 4);
+        out.put(" UTC.  I was very happy to hear from you!");
     }
+    out.put("$");
+    out.put(qsl_word);
+    out.put(" QSL");
+    out.put(line4.text, line4.length);
+    out.put("$");
+    out.put(bottom.text, bottom.length);
+    out.put("\n");
+    *out.end = '\0';
 }
 
 }  // namespace vorn

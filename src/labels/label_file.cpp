@@ -53,7 +53,9 @@ public:
     }
     bool is_open() const { return fd_ >= 0; }
 
-    bool read_line(char *out, int max) {
+    // Returns the number of characters put into `out` (a NUL among them
+    // counts), 0 at the end of the file.
+    int read_line(char *out, int max) {
         int n = 0;
         while (n < max && !ended_) {
             if (pos_ == len_ && !fill()) break;
@@ -87,7 +89,7 @@ public:
             }
         }
         out[n] = '\0';
-        return n > 0;
+        return n;
     }
 
     void rewind() {
@@ -322,7 +324,7 @@ void append_label_record() {
 }
 
 bool read_label_record() {
-    return label_reader.is_open() && label_reader.read_line(record_buffer, RECORD_BUFFER_SIZE - 1);
+    return label_reader.is_open() && label_reader.read_line(record_buffer, RECORD_BUFFER_SIZE - 1) > 0;
 }
 
 // The last log read filled the buffer without reaching its line end.
@@ -339,19 +341,20 @@ void close_import_file() {
     if (import_reader.is_open() && !import_reader.close()) fatal_error(10);
 }
 
-bool read_import_line(char *buffer, int max) {
+int read_import_piece(char *buffer, int max) {
     if (!import_reader.is_open()) {
         buffer[0] = '\0';
-        return false;
+        return 0;
     }
-    bool got = import_reader.read_line(buffer, max);
+    int length = import_reader.read_line(buffer, max);
     // A line end right after a full piece only closes that line; read on its
     // own it would count as an empty line and become a label of nothing.
-    if (got && import_piece_open && buffer[0] == '\n' && buffer[1] == '\0') got = import_reader.read_line(buffer, max);
-    int len = got ? static_cast<int>(std::strlen(buffer)) : 0;
-    import_piece_open = len == max && buffer[len - 1] != '\n';
-    return got;
+    if (length == 1 && import_piece_open && buffer[0] == '\n') length = import_reader.read_line(buffer, max);
+    import_piece_open = length == max && buffer[length - 1] != '\n';
+    return length;
 }
+
+bool read_import_line(char *buffer, int max) { return read_import_piece(buffer, max) > 0; }
 
 void rewind_import_file() {
     import_piece_open = false;

@@ -95,6 +95,9 @@ void close_import_file();
 // Reads up to `max` characters of the next log line into `buffer` (its line
 // feed included when it fits) and terminates it; false at the end.
 bool read_import_line(char *buffer, int max);
+// The same read, giving the number of characters read (NULs inside the line
+// included; 0 at the end), so that the caller need not look for the end.
+int read_import_piece(char *buffer, int max);
 void rewind_import_file();
 
 // The sort without the screen: the lines of VORN.LBL are sorted stably by

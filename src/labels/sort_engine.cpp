@@ -3,6 +3,7 @@
 // the sorted file put in place of the old one in one rename, so that the
 // label file is either the old one or the complete sorted one.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "labels/labels.h"
+#include "labels/line_order.h"
 
 namespace vorn {
 
@@ -26,15 +28,38 @@ namespace {
 constexpr char LABEL_FILE[] = "VORN.LBL";
 constexpr char BACKUP_FILE[] = "VORN.BAK";
 constexpr char WORK_FILE[] = "VORN.TMP";
-constexpr std::size_t KEY_BYTES = 24;
-constexpr std::size_t OUTPUT_CHUNK = std::size_t(4) << 20;
 
-// The whole file in memory (left uninitialised: it is read over at once).
+// The whole file in memory. A regular file of the size it gives is mapped
+// rather than read: the pages the system already holds for it are used as
+// they are, where a read would first have to provide and fill as much fresh
+// memory again. Nothing in the program writes the label file while it
+// sorts, and the sort replaces it only by rename, so the mapping stays as
+// it was read.
 struct FileImage {
-    std::unique_ptr<char[]> bytes;
+    char *mapped = nullptr;
+    std::unique_ptr<char[]> bytes;  // when read (left uninitialised: it is read over at once)
     std::size_t size = 0;
-    const char *data() const { return bytes.get(); }
+    const char *data() const { return mapped ? mapped : bytes.get(); }
+    FileImage() = default;
+    FileImage(const FileImage &) = delete;
+    FileImage &operator=(const FileImage &) = delete;
+    ~FileImage() {
+        if (mapped) munmap(mapped, size);
+    }
 };
+
+// Maps the file when it holds exactly the bytes its size says; false when
+// it must be read instead.
+bool map_file(int fd, std::size_t size, FileImage &image) {
+    if (size == 0) return false;
+    char probe;
+    if (pread(fd, &probe, 1, off_t(size)) != 0) return false;  // it grew, or cannot be read
+    void *map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return false;
+    image.mapped = static_cast<char *>(map);
+    image.size = size;
+    return true;
+}
 
 // Reads the whole file; false on any error.
 bool load_file(const char *name, FileImage &image, mode_t &mode) {
@@ -45,6 +70,7 @@ bool load_file(const char *name, FileImage &image, mode_t &mode) {
     std::size_t capacity = 0;
     if (ok) {
         mode = st.st_mode & 07777;
+        if (map_file(fd, std::size_t(st.st_size), image)) return ::close(fd) == 0;
         capacity = std::size_t(st.st_size) + 1;  // one more shows a file that grew
         image.bytes.reset(new (std::nothrow) char[capacity]);
         ok = image.bytes != nullptr;
@@ -70,65 +96,29 @@ bool load_file(const char *name, FileImage &image, mode_t &mode) {
     return ok;
 }
 
-// What the sort moves about: a line's first 24 bytes, held big-endian in
-// three words so that comparing the words compares the bytes, and the
-// line's number, which keeps lines with equal keys in file order.
-struct SortEntry {
-    std::uint64_t key[3];
-    std::uint32_t key_length;
-    std::uint32_t line;
-};
-
-bool entry_less(const SortEntry &a, const SortEntry &b) {
-    if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
-    if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
-    if (a.key[2] != b.key[2]) return a.key[2] < b.key[2];
-    if (a.key_length != b.key_length) return a.key_length < b.key_length;  // a prefix comes first
-    return a.line < b.line;
-}
-
-struct Line {
-    std::uint64_t offset;
-    std::uint64_t length;
-};
-
-SortEntry make_entry(const char *text, std::size_t length, std::uint32_t line) {
-    unsigned char key[KEY_BYTES] = {};
-    SortEntry e;
-    e.key_length = static_cast<std::uint32_t>(std::min(length, KEY_BYTES));
-    e.line = line;
-    std::memcpy(key, text, e.key_length);
-    for (int w = 0; w < 3; ++w) {
-        std::uint64_t word;
-        std::memcpy(&word, key + 8 * w, 8);
-        e.key[w] = __builtin_bswap64(word);
-    }
-    return e;
-}
-
 // The lines of the file as the program's reads see it: ended by LF (a CR
 // before it belongs to the line end), the text ending at Ctrl-Z; a last
-// line without line end is a line too. False when there are more lines
-// than can be numbered, or when anything but more Ctrl-Z bytes follows a
-// Ctrl-Z: the sort would lose it.
-bool split_lines(const char *data, std::size_t size, std::vector<Line> &lines, std::vector<SortEntry> &entries) {
+// line without line end is a line too. `size` becomes the end of the text.
+// False when anything but more Ctrl-Z bytes follows a Ctrl-Z: the sort would
+// lose it.
+bool split_lines(const char *data, std::size_t &size, std::vector<SortEntry> &entries) {
+    if (size == 0) return true;
     if (const void *z = std::memchr(data, 0x1A, size)) {
         const std::size_t text_end = static_cast<const char *>(z) - data;
         for (std::size_t i = text_end; i < size; ++i)
             if (data[i] != 0x1A) return false;
         size = text_end;
     }
-    lines.reserve(size / 160 + 16);
-    entries.reserve(size / 160 + 16);
+    // Room for lines of 64 bytes on average: records are longer, and only
+    // the part used is ever touched.
+    entries.reserve(size / 64 + 16);
     std::size_t start = 0;
     while (start < size) {
-        if (lines.size() == UINT32_MAX) return false;
         const void *nl = std::memchr(data + start, '\n', size - start);
         std::size_t end = nl ? static_cast<const char *>(nl) - data : size;
         std::size_t length = end - start;
         if (nl && length > 0 && data[end - 1] == '\r') --length;
-        entries.push_back(make_entry(data + start, length, static_cast<std::uint32_t>(lines.size())));
-        lines.push_back(Line{start, length});
+        entries.push_back(make_sort_entry(data, start, length));
         start = nl ? end + 1 : size;
     }
     return true;
@@ -153,37 +143,6 @@ bool write_file(const char *name, const char *data, std::size_t size) {
     if (::close(fd) != 0) ok = false;
     if (!ok) unlink(name);
     return ok;
-}
-
-// Writes the lines in the sorted order, each with CR LF, and makes them
-// durable. The disk starts on each chunk as soon as it is out, so the
-// final fsync has little left to wait for.
-bool write_sorted(int fd, const char *data, const std::vector<Line> &lines, const std::vector<SortEntry> &order) {
-    std::vector<char> out(OUTPUT_CHUNK);
-    std::size_t used = 0;
-    off_t written = 0;
-    auto put = [&](const char *bytes, std::size_t size) {
-        if (!write_all(fd, bytes, size)) return false;
-        sync_file_range(fd, written, off_t(size), SYNC_FILE_RANGE_WRITE);
-        written += off_t(size);
-        return true;
-    };
-    for (const SortEntry &e : order) {
-        const Line &line = lines[e.line];
-        if (used + line.length + 2 > OUTPUT_CHUNK) {
-            if (!put(out.data(), used)) return false;
-            used = 0;
-        }
-        if (line.length + 2 > OUTPUT_CHUNK) {
-            if (!put(data + line.offset, line.length) || !put("\r\n", 2)) return false;
-            continue;
-        }
-        std::memcpy(out.data() + used, data + line.offset, line.length);
-        out[used + line.length] = '\r';
-        out[used + line.length + 1] = '\n';
-        used += line.length + 2;
-    }
-    return put(out.data(), used) && fsync(fd) == 0;
 }
 
 void sync_directory(const char *directory) {
@@ -246,16 +205,16 @@ bool sort_label_file(SortStep step) {
     if (!load_file(label_file, image, mode)) return false;
 
     next_step();  // the sort
-    std::vector<Line> lines;
+    std::size_t text_size = image.size;
     std::vector<SortEntry> order;
-    if (!split_lines(image.data(), image.size, lines, order)) return false;
-    std::sort(order.begin(), order.end(), entry_less);
+    if (!split_lines(image.data(), text_size, order)) return false;
+    sort_entries(order);
 
     next_step();  // the sorted file, written in full before it can replace anything
     unlink(work_file);
     int fd = ::open(work_file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    bool ok = write_sorted(fd, image.data(), lines, order);
+    bool ok = write_lines_in_order(fd, image.data(), text_size, order);
     if (ok) fchmod(fd, mode);
     if (::close(fd) != 0) ok = false;
     if (!ok) {
