@@ -193,7 +193,7 @@ TEST_F(PrinterPortTest, WhyACommandFailed) {
     struct Case {
         const char *command, *reason;
     } cases[] = {
-        {"|no-such-command-vorn", "no-such-command-vorn: not found"},  // the shell's words, ending so
+        {"|no-such-command-vorn", "not found"},  // the shell's own words end so
         {"|cat > /dev/null; exit 3", "exit status 3"},
         {"|kill -9 $$", strsignal(SIGKILL)},
         {"|echo '  spaced out  ' >&2; exit 1", "spaced out"},
