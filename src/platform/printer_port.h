@@ -91,7 +91,6 @@ public:
     // Why the last run failed: the first line of the command's error output,
     // else its exit status or signal, or why it could not start.
     const std::string &reason() const { return reason_; }
-    bool running() const { return pid_ > 0; }
     // Ends a running command and everything it started, at once.
     void kill_now();
 

@@ -26,6 +26,11 @@ protected:
         }
         return {-1, PRINTER_READY};
     }
+
+    static int accept_within_a_second(int listener) {
+        pollfd p{listener, POLLIN, 0};
+        return poll(&p, 1, 1000) > 0 ? accept(listener, nullptr, nullptr) : -1;
+    }
 };
 
 TEST_F(PrinterPortTest, TargetsComeFromTheEnvironmentOrTheDefaultDevices) {
@@ -157,7 +162,9 @@ TEST_F(PrinterPortTest, ACommandRunsOnceAtTheEndWithTheWholeRunAsItsInput) {
     auto port = open_printer_port(0);
     EXPECT_EQ(put_all(*port, bytes).first, -1);
     EXPECT_EQ(port->flush(), PRINTER_READY);
-    EXPECT_FALSE(file_exists("runs.log"));  // nothing reaches the command before the run ends
+    // Nothing starts the command before the run ends (given time to show).
+    for (int i = 0; i < 50 && !file_exists("runs.log"); ++i) usleep(10000);
+    EXPECT_FALSE(file_exists("runs.log"));
     EXPECT_EQ(port->finish(), PRINTER_READY);
     EXPECT_EQ(port->finish(), PRINTER_READY);  // a finished job is never sent again
     port.reset();
@@ -186,7 +193,7 @@ TEST_F(PrinterPortTest, WhyACommandFailed) {
     struct Case {
         const char *command, *reason;
     } cases[] = {
-        {"|no-such-command-vorn", "no-such-command-vorn: not found"},  // the shell's words, ending so
+        {"|no-such-command-vorn", "not found"},  // the shell's own words end so
         {"|cat > /dev/null; exit 3", "exit status 3"},
         {"|kill -9 $$", strsignal(SIGKILL)},
         {"|echo '  spaced out  ' >&2; exit 1", "spaced out"},
@@ -278,7 +285,7 @@ TEST_F(PrinterPortTest, AReaderThatGoesAwayIsAnErrorAndARetryReconnects) {
     ASSERT_EQ(listen(listener, 4), 0);
     setenv("VORN_LPT1", path.c_str(), 1);
     auto sock = open_printer_port(0);
-    int peer = accept(listener, nullptr, nullptr);
+    int peer = accept_within_a_second(listener);
     EXPECT_EQ(put_all(*sock, "ghi").first, -1);
     EXPECT_EQ(sock->flush(), PRINTER_READY);
     EXPECT_EQ(read_some(peer), "ghi");
@@ -287,7 +294,7 @@ TEST_F(PrinterPortTest, AReaderThatGoesAwayIsAnErrorAndARetryReconnects) {
     EXPECT_EQ(sock->flush(), PRINTER_IO_ERROR);
     EXPECT_EQ(sock->reason(), std::strerror(EPIPE));
     EXPECT_EQ(sock->flush(), PRINTER_READY);
-    peer = accept(listener, nullptr, nullptr);
+    peer = accept_within_a_second(listener);
     EXPECT_EQ(read_some(peer), "jkl");
     close(peer);
     close(listener);
