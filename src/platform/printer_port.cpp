@@ -27,6 +27,7 @@ constexpr int DEFAULT_TIMEOUT_MS = 5000;
 constexpr std::size_t BUFFER_SIZE = 4096;
 
 int timeout_ms = DEFAULT_TIMEOUT_MS;
+PrinterWaitHook wait_hook = nullptr;
 PrinterPortFactory port_factory = nullptr;
 std::unique_ptr<PrinterPort> run_port;
 
@@ -187,6 +188,7 @@ private:
                 }
                 // Some printer drivers report ready while refusing bytes:
                 // then pause instead of spinning.
+                printer_port_about_to_wait();
                 if (claimed_ready) poll(nullptr, 0, 10);
                 pollfd p{fd_, POLLOUT, 0};
                 claimed_ready = poll(&p, 1, static_cast<int>(left < 50 ? left : 50)) > 0;
@@ -248,6 +250,12 @@ void set_printer_port_factory(PrinterPortFactory factory) { port_factory = facto
 
 void set_printer_timeout_ms(int ms) { timeout_ms = ms; }
 
+void set_printer_wait_hook(PrinterWaitHook hook) { wait_hook = hook; }
+
+void printer_port_about_to_wait() {
+    if (wait_hook) wait_hook();
+}
+
 int printer_timeout_ms() { return timeout_ms; }
 
 const char *printer_port_variable(int port) {
@@ -302,6 +310,7 @@ int CommandJob::run(const std::string &command, int input_fd, int wait_ms) {
             reason_ = "command still running";
             return PRINTER_TIMED_OUT;
         }
+        printer_port_about_to_wait();
         poll(nullptr, 0, static_cast<int>(std::min(left, 10LL)));
     }
 }
@@ -416,6 +425,7 @@ void printer_port_reset_state() {
     run_port.reset();
     port_factory = nullptr;
     timeout_ms = DEFAULT_TIMEOUT_MS;
+    wait_hook = nullptr;
 }
 
 }  // namespace vorn

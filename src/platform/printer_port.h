@@ -63,6 +63,12 @@ const char *printer_port_variable(int port);
 bool printer_port_configured(int port);
 // How long a device or command may accept nothing before a time-out.
 void set_printer_timeout_ms(int ms);
+// Called each time a port is about to wait for the printer or a command, so
+// that the screen can show what it holds back first. nullptr for none.
+using PrinterWaitHook = void (*)();
+void set_printer_wait_hook(PrinterWaitHook hook);
+// Ports call this before they wait.
+void printer_port_about_to_wait();
 int printer_timeout_ms();
 
 // ---- command jobs ---------------------------------------------------------------

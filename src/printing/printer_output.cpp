@@ -106,9 +106,10 @@ bool printer_is_laser() {
 
 void send_to_printer(const char *text) {
     print_aborted = false;
+    // A frame the kit held back shows before a port waits for the printer.
+    set_printer_wait_hook(kit_present_pending);
     for (const char *p = text; *p; ++p) {
         auto byte = static_cast<unsigned char>(*p);
-        kit_present_pending();  // a held-back frame shows before the port may block
         if (!deliver([byte] { return printer_put_byte(printer_port, byte); })) break;
     }
     // Nothing is held back past the text: a printer that is off shows its

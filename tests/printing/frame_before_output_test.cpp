@@ -1,5 +1,5 @@
 // A frame that the frame-rate limit held back is on the screen before a
-// byte goes to a printer port, which may block for seconds.
+// printer port waits for its printer, which may take seconds.
 #include "print_support.h"
 
 namespace vorn::test {
@@ -10,7 +10,9 @@ int presents_when_taken = -1;
 
 class WatchingPort : public PrinterPort {
 public:
+    // Like a real port whose printer is busy: it says it is about to wait.
     int put_byte(unsigned char) override {
+        printer_port_about_to_wait();
         if (presents_when_taken < 0) presents_when_taken = watched->presents;
         return PRINTER_READY;
     }
@@ -29,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(FrameBeforeOutputTest, AHeldBackFrameIsDrawnBeforeTheFirstByteReachesThePort) {
+TEST_F(FrameBeforeOutputTest, AHeldBackFrameIsDrawnBeforeThePortWaits) {
     ASSERT_TRUE(open_window(15, 5, 19, 24, 1, 0x1F, 0x1F));
     // Counts changing faster than the frame rate: one of them is held back.
     int drawn = -1;
@@ -42,7 +44,7 @@ TEST_F(FrameBeforeOutputTest, AHeldBackFrameIsDrawnBeforeTheFirstByteReachesTheP
     }
     ASSERT_TRUE(held) << "no frame was held back";
     ASSERT_EQ(run([] { send_to_printer("A"); }), RAN_TO_END);
-    EXPECT_GT(presents_when_taken, drawn) << "the port got the byte while the screen still showed an old count";
+    EXPECT_GT(presents_when_taken, drawn) << "the port waited while the screen still showed an old count";
     close_window();
 }
 

@@ -253,6 +253,39 @@ TEST_F(PrinterPortTest, AbandoningACommandThatNeverEndsKillsItAtOnce) {
     EXPECT_TRUE(dead());
 }
 
+// Before a port waits (a printer not taking bytes, a command not done) it
+// calls the wait hook, so the screen can show what it held back; a port
+// that never has to wait does not.
+int waits_announced = 0;
+void count_wait() { ++waits_announced; }
+
+TEST_F(PrinterPortTest, APortAnnouncesEachWaitBeforeItWaits) {
+    set_printer_wait_hook(count_wait);
+    set_printer_timeout_ms(100);
+    waits_announced = 0;
+    setenv("VORN_LPT1", (work_dir + "/out.prn").c_str(), 1);
+    auto file = open_printer_port(0);
+    EXPECT_EQ(put_all(*file, std::string(200000, 'x')).first, -1);
+    EXPECT_EQ(file->finish(), PRINTER_READY);
+    EXPECT_EQ(waits_announced, 0);
+
+    ASSERT_EQ(mkfifo("full", 0600), 0);
+    int reader = open("full", O_RDONLY | O_NONBLOCK);  // there, but never reads
+    setenv("VORN_LPT1", (work_dir + "/full").c_str(), 1);
+    auto fifo = open_printer_port(0);
+    put_all(*fifo, std::string(1 << 20, 'x'));
+    EXPECT_EQ(fifo->flush(), PRINTER_TIMED_OUT);
+    EXPECT_GT(waits_announced, 0);
+    fifo.reset();
+    close(reader);
+
+    waits_announced = 0;
+    setenv("VORN_LPT1", "|sleep 1", 1);
+    auto command = open_printer_port(0);
+    EXPECT_EQ(command->finish(), PRINTER_TIMED_OUT);
+    EXPECT_GT(waits_announced, 0);
+}
+
 // A reader that goes away is a printer error, and a retry opens the port
 // afresh: a FIFO whose reader comes back, a socket whose listener is still
 // there.
