@@ -36,5 +36,9 @@ void cli_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- subcommands (one file each) ---------------------------------------------
 int settings_from_command(int argc, char **argv);
+int import_command(int argc, char **argv);
+int count_command(int argc, char **argv);
+int sort_command(int argc, char **argv);
+int list_command(int argc, char **argv);
 
 }  // namespace vorn

@@ -36,6 +36,11 @@ const Decoration &decoration_for(const Decoration (&table)[5], std::size_t call_
     return table[4];
 }
 
+// The proportional font of Series III and 4 fits a long call only unspaced.
+bool laser_call_spaced(std::size_t call_length) {
+    return options.printer[0] == '2' || (call_length != 14 && call_length != 15);
+}
+
 // The five text lines of the LaserJet row being built: left label, then
 // right label appended.
 struct LaserRow {
@@ -106,8 +111,7 @@ void format_laser_label(char *record, LaserRow &row) {
     const char *line1_end = std::strchr(record, '$');
     std::size_t n = line1_end ? static_cast<std::size_t>(line1_end - record) : std::strlen(record);
     const Decoration &decoration = decoration_for(laser_decorations, n);
-    // The proportional font of Series III and 4 fits a long call only unspaced.
-    bool spaced = options.printer[0] == '2' || (n != 14 && n != 15);
+    bool spaced = laser_call_spaced(n);
 
     std::string &first = row.lines[0];
     first += small_font;
@@ -198,6 +202,19 @@ void print_all_labels() {
     }
     beep_notice();
     acknowledge_menu_message();
+}
+
+std::string line1_as_printed(const char *call, std::size_t n) {
+    const bool laser = printer_is_laser();
+    const Decoration &decoration = decoration_for(laser ? laser_decorations : dot_matrix_decorations, n);
+    const bool spaced = laser && laser_call_spaced(n);
+    std::string line = decoration.leading;
+    for (std::size_t i = 0; i < n; ++i) {
+        line += call[i];
+        if (spaced) line += ' ';
+    }
+    line += decoration.trailing;
+    return line;
 }
 
 }  // namespace vorn

@@ -1,6 +1,9 @@
 // Printer output, the label printing run and the alignment labels.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace vorn {
 
 extern bool print_aborted;
@@ -22,6 +25,10 @@ void begin_printer_run();
 void end_printer_run();
 
 void print_all_labels();
+// Line 1 of a label (the call sign's `n` characters) as the configured
+// printer sets it: with its decoration, and spaced on a LaserJet; without
+// control bytes, for a look at the labels before printing.
+std::string line1_as_printed(const char *call, std::size_t n);
 void align_printer();
 void print_laser_alignment_page();
 

@@ -1,0 +1,303 @@
+// The ADIF reader: a log read a piece at a time, its fields found by their
+// byte lengths, each record checked and turned into one contact.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+#include "logs/logs.h"
+
+namespace vorn {
+
+std::size_t ByteSource::want(std::size_t n) {
+    if (len_ - pos_ >= n || eof_) return len_ - pos_;
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+        len_ -= pos_;
+        pos_ = 0;
+    }
+    if (buffer_.size() < n) buffer_.resize(n);
+    while (len_ < n) {
+        ssize_t got = ::read(fd_, buffer_.data() + len_, buffer_.size() - len_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failed_ = got < 0;
+            eof_ = true;
+            break;
+        }
+        len_ += std::size_t(got);
+    }
+    return len_ - pos_;
+}
+
+namespace {
+
+enum Field { CALL, QSO_DATE, TIME_ON, FREQ, BAND, MODE, SUBMODE, PROP_MODE, SAT_NAME, RST_SENT, QSL_RCVD,
+             QSL_SENT, SWL, QSL_VIA, FIELD_COUNT };
+const char *const field_names[FIELD_COUNT] = {"CALL", "QSO_DATE", "TIME_ON",  "FREQ",     "BAND",
+                                              "MODE", "SUBMODE",  "PROP_MODE", "SAT_NAME", "RST_SENT",
+                                              "QSL_RCVD", "QSL_SENT", "SWL", "QSL_VIA"};
+
+// Values longer than this are kept cut (and marked): no field this reader
+// uses is nearly as long, and a damaged length must not eat memory.
+constexpr std::size_t KEEP_MAX = 256;
+// The longest tag looked for: "<" NAME ":" LENGTH ":" TYPE ">".
+constexpr std::size_t TAG_MAX = 128;
+
+bool is_name_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool name_is(std::string_view name, const char *wanted) {
+    return name.size() == std::strlen(wanted) && strncasecmp(name.data(), wanted, name.size()) == 0;
+}
+
+int field_of(std::string_view name) {
+    for (int f = 0; f < FIELD_COUNT; ++f)
+        if (name_is(name, field_names[f])) return f;
+    return -1;
+}
+
+struct Record {
+    std::string value[FIELD_COUNT];
+    bool present[FIELD_COUNT] = {};
+    bool cut[FIELD_COUNT] = {};
+    bool any = false;
+
+    void clear() {
+        for (int f = 0; f < FIELD_COUNT; ++f) {
+            value[f].clear();
+            present[f] = cut[f] = false;
+        }
+        any = false;
+    }
+};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool all_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+int number_of(std::string_view s) {
+    int n = 0;
+    for (char c : s) n = n * 10 + (c - '0');
+    return n;
+}
+
+char upper_first(std::string_view s) {
+    s = trimmed(s);
+    return s.empty() ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
+}
+
+// Checks a whole record and fills the item; the first fault is its reason.
+void make_item(const Record &r, LogItem &item) {
+    LoggedContact &c = item.contact;
+    c = LoggedContact{};
+    item.ok = false;
+    auto value = [&](Field f) { return trimmed(r.value[f]); };
+
+    if (!r.present[CALL] || value(CALL).empty()) {
+        item.reason = "no CALL";
+        return;
+    }
+    if (r.cut[CALL]) {
+        item.reason = "CALL is longer than 15 characters";
+        return;
+    }
+    if (std::string why = take_call(value(CALL), c.call); !why.empty()) {
+        item.reason = why;
+        return;
+    }
+    std::string_view date = value(QSO_DATE);
+    if (!r.present[QSO_DATE] || date.empty()) {
+        item.reason = "no QSO_DATE";
+        return;
+    }
+    if (date.size() != 8 || !all_digits(date)) {
+        item.reason = "QSO_DATE '" + utf8_to_cp437(date.substr(0, 20)) + "' is not YYYYMMDD";
+        return;
+    }
+    c.year = number_of(date.substr(0, 4));
+    c.month = number_of(date.substr(4, 2));
+    c.day = number_of(date.substr(6, 2));
+    if (!date_exists(c.year, c.month, c.day)) {
+        item.reason = "QSO_DATE " + std::string(date) + " does not exist";
+        return;
+    }
+    std::string_view time = value(TIME_ON);
+    if (!r.present[TIME_ON] || time.empty()) {
+        item.reason = "no TIME_ON";
+        return;
+    }
+    if ((time.size() != 4 && time.size() != 6) || !all_digits(time) || number_of(time.substr(0, 2)) > 23 ||
+        number_of(time.substr(2, 2)) > 59 || (time.size() == 6 && number_of(time.substr(4, 2)) > 59)) {
+        item.reason = "TIME_ON '" + utf8_to_cp437(time.substr(0, 20)) + "' is not HHMM or HHMMSS";
+        return;
+    }
+    c.hour = number_of(time.substr(0, 2));
+    c.minute = number_of(time.substr(2, 2));
+
+    if (name_is(value(PROP_MODE), "SAT")) {
+        c.satellite = true;
+        c.mhz = "SAT";
+        c.mode = adif_mode_name(value(SAT_NAME), "");
+        if (c.mode.empty()) c.mode = "SATELLITE";
+    } else {
+        c.mhz = frequency_text(value(FREQ));
+        if (c.mhz.empty()) c.mhz = adif_band_text(value(BAND));
+        if (c.mhz.empty()) {
+            item.reason = "no usable FREQ or BAND";
+            return;
+        }
+        c.mode = adif_mode_name(value(MODE), value(SUBMODE));
+        if (c.mode.empty()) {
+            item.reason = "no MODE";
+            return;
+        }
+    }
+
+    std::string report = utf8_to_cp437(value(RST_SENT));
+    c.report_kind = classify_report(report);
+    if (c.report_kind != ReportKind::DEFAULT) c.report = report;
+    c.listener = upper_first(value(SWL)) == 'Y' && value(SWL).size() == 1;
+    // A listener's card is always answered with thanks, as the form insists.
+    c.thanks = c.listener || (upper_first(value(QSL_RCVD)) == 'Y' && value(QSL_RCVD).size() == 1);
+    c.manager = manager_call(value(QSL_VIA));
+    if (c.manager == c.call) c.manager.clear();
+
+    std::string_view sent = value(QSL_SENT);
+    char state = sent.size() == 1 ? upper_first(sent) : sent.empty() ? 'N' : '?';
+    item.never = state == 'I';
+    item.owes_card = state == 'N' || state == 'R' || state == 'Q';
+    item.ok = true;
+}
+
+// Moves to the next "<"; false at the end of the file.
+bool to_next_tag(ByteSource &source) {
+    for (;;) {
+        std::size_t n = source.want(1);
+        if (n == 0) return false;
+        if (const void *lt = std::memchr(source.data(), '<', n)) {
+            source.advance(std::size_t(static_cast<const char *>(lt) - source.data()));
+            return true;
+        }
+        source.advance(n);
+    }
+}
+
+// Moves past the next <EOR>; false when the file ends first.
+bool past_record_end(ByteSource &source) {
+    while (to_next_tag(source)) {
+        std::size_t n = source.want(5);
+        if (n >= 5 && strncasecmp(source.data(), "<EOR>", 5) == 0) {
+            source.advance(5);
+            return true;
+        }
+        source.advance(1);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool AdifReader::next(LogItem &item) {
+    // Kept from record to record so that its strings keep their room.
+    static thread_local Record record;
+    record.clear();
+    auto reject = [&](std::string reason) {
+        item.number = ++number_;
+        item.ok = false;
+        item.contact = LoggedContact{};
+        if (record.present[CALL]) take_call(trimmed(record.value[CALL]).substr(0, 15), item.contact.call);
+        item.reason = std::move(reason);
+        return true;
+    };
+
+    for (;;) {
+        if (!to_next_tag(source_)) {
+            // Fields after the last <EOR> are a record cut short.
+            if (record.any) return reject("the last record has no <EOR>");
+            return false;
+        }
+        std::size_t avail = source_.want(TAG_MAX);
+        const char *p = source_.data();
+        std::size_t i = 1;
+        while (i < avail && is_name_char(p[i])) ++i;
+        if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
+            source_.advance(1);  // a "<" in text outside the fields
+            continue;
+        }
+        if (p[i] == '>') {
+            std::string_view name(p + 1, i - 1);
+            bool eor = name_is(name, "EOR"), eoh = name_is(name, "EOH");
+            source_.advance(i + 1);
+            if (eoh) {
+                record.clear();  // what came before was the header
+                header_seen_ = true;
+            }
+            if (!eor || !record.any) continue;
+            item.number = ++number_;
+            make_item(record, item);
+            return true;
+        }
+        std::size_t close = i + 1;
+        while (close < avail && p[close] != '>' && p[close] != '<') ++close;
+        if (close >= avail || p[close] != '>') {
+            source_.advance(1);
+            continue;
+        }
+        std::string name(p + 1, i - 1);
+        std::string_view spec(p + i + 1, close - i - 1);
+        std::string_view length_text = spec.substr(0, spec.find(':'));
+        record.any = true;
+        if (!all_digits(length_text) || length_text.size() > 9) {
+            std::string shown = utf8_to_cp437(length_text.substr(0, 20));
+            source_.advance(close + 1);
+            past_record_end(source_);
+            return reject("<" + name + "> has a non-numeric length '" + shown + "'");
+        }
+        source_.advance(close + 1);
+
+        std::size_t left = std::size_t(number_of(length_text));
+        int field = field_of(name);
+        std::string *keep = field >= 0 ? &record.value[field] : nullptr;
+        if (keep) {
+            keep->clear();
+            record.present[field] = true;
+            record.cut[field] = left > KEEP_MAX;
+        }
+        while (left > 0) {
+            std::size_t n = source_.want(std::min<std::size_t>(left, 1 << 16));
+            if (n == 0) return reject("the length of <" + name + "> runs past the end of the file");
+            n = std::min(n, left);
+            if (keep && keep->size() < KEEP_MAX)
+                keep->append(source_.data(), std::min(n, KEEP_MAX - keep->size()));
+            source_.advance(n);
+            left -= n;
+        }
+    }
+}
+
+bool looks_like_adif(ByteSource &source) {
+    std::size_t n = source.want(1 << 16);
+    std::string_view head(source.data(), n);
+    for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at + 1)) {
+        std::string_view tag = head.substr(at, 5);
+        if (name_is(tag, "<EOH>") || name_is(tag, "<EOR>")) return true;
+    }
+    return false;
+}
+
+}  // namespace vorn

@@ -1,0 +1,178 @@
+// One log file into the label file: its format, the records that make
+// labels, the duplicates left out, the rejections reported.
+#include <unistd.h>
+
+#include <cstring>
+#include <strings.h>
+
+#include "labels/labels.h"
+#include "logs/logs.h"
+
+namespace vorn {
+
+// ---- the duplicate index --------------------------------------------------------
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+void hash_bytes(std::uint64_t &h, std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    h ^= 0xFF;  // a separator no label byte can fake
+    h *= 0x100000001b3ULL;
+}
+
+}  // namespace
+
+bool DuplicateIndex::insert(std::uint64_t digest) {
+    // 0 marks an empty slot; the digest 0 is remembered on its own.
+    if (digest == 0) {
+        bool added = !has_zero_;
+        has_zero_ = true;
+        count_ += added;
+        return added;
+    }
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::size_t(digest) & mask;; i = (i + 1) & mask) {
+        if (slots_[i] == digest) return false;
+        if (slots_[i] == 0) {
+            slots_[i] = digest;
+            ++count_;
+            return true;
+        }
+    }
+}
+
+void DuplicateIndex::grow() {
+    std::vector<std::uint64_t> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+    std::size_t mask = slots_.size() - 1;
+    for (std::uint64_t digest : old) {
+        if (digest == 0) continue;
+        std::size_t i = std::size_t(digest) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = digest;
+    }
+}
+
+std::uint64_t contact_digest(std::string_view record) {
+    std::string_view field[6];
+    int n = 0;
+    std::size_t start = 0;
+    while (n < 6) {
+        std::size_t end = n < 5 ? record.find('$', start) : std::string_view::npos;
+        field[n++] = record.substr(start, end == std::string_view::npos ? record.size() - start : end - start);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    hash_bytes(h, field[1]);
+    hash_bytes(h, field[2]);
+    std::size_t utc = field[3].find(" UTC.");
+    hash_bytes(h, field[3].substr(0, utc == std::string_view::npos ? field[3].size() : utc));
+    // A manager's label: the station the card is for.
+    std::string_view line4 = field[4];
+    if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
+        std::string_view station = line4.substr(15);
+        hash_bytes(h, station.substr(0, station.find(' ')));
+    }
+    return mix(h);
+}
+
+bool index_label_file(DuplicateIndex &index) {
+    if (access("VORN.LBL", F_OK) != 0) return true;
+    if (access("VORN.LBL", R_OK) != 0) return false;
+    open_label_file_read();
+    while (read_label_record()) {
+        std::string_view record(record_buffer);
+        while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.remove_suffix(1);
+        index.insert(contact_digest(record));
+    }
+    close_label_file();
+    return true;
+}
+
+// ---- the import --------------------------------------------------------------
+
+LogFormat detect_log_format(ByteSource &source, std::string_view file_name) {
+    if (looks_like_cabrillo(source)) return LogFormat::CABRILLO;
+    std::size_t dot = file_name.rfind('.');
+    std::string_view extension = dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1);
+    auto is = [&](const char *e) {
+        return extension.size() == std::strlen(e) && strncasecmp(extension.data(), e, extension.size()) == 0;
+    };
+    if (is("adi") || is("adif") || looks_like_adif(source)) return LogFormat::ADIF;
+    return LogFormat::UNKNOWN;
+}
+
+namespace {
+
+int date_number(const LoggedContact &c) { return c.year * 10000 + c.month * 100 + c.day; }
+
+void take_item(LogItem &item, LogFormat format, const char *file_name, const ImportOptions &options,
+               DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+    ++counts.read;
+    if (!item.ok) {
+        ++counts.rejected;
+        std::fprintf(messages, "vorn: %s: %s %ld%s%s%s: %s\n", file_name,
+                     format == LogFormat::ADIF ? "record" : "line", item.number,
+                     item.contact.call.empty() ? "" : " (", item.contact.call.c_str(),
+                     item.contact.call.empty() ? "" : ")", item.reason.c_str());
+        return;
+    }
+    LoggedContact &contact = item.contact;
+    if (item.never || (!options.all && !item.owes_card) ||
+        (options.since != 0 && date_number(contact) < options.since)) {
+        ++counts.skipped;
+        return;
+    }
+    if (options.qsl != ImportOptions::FROM_LOG && !contact.listener)
+        contact.thanks = options.qsl == ImportOptions::THANKS;
+    compose_logged_contact(contact);
+    std::string_view record(record_buffer);
+    if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+    if (!index.insert(contact_digest(record))) {
+        ++counts.duplicates;
+        return;
+    }
+    if (!label_file_open) {
+        open_label_file_append();
+        label_file_open = true;
+    }
+    append_label_record();
+    ++counts.saved;
+}
+
+}  // namespace
+
+void import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
+                DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+    LogItem item;
+    if (format == LogFormat::CABRILLO) {
+        CabrilloReader reader(source);
+        while (reader.next(item))
+            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+    } else {
+        AdifReader reader(source);
+        while (reader.next(item))
+            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+        if (counts.read == 0 && !reader.header_seen()) {
+            ++counts.rejected;
+            std::fprintf(messages, "vorn: %s: no ADIF records found\n", file_name);
+        }
+    }
+}
+
+}  // namespace vorn
