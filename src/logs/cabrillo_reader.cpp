@@ -139,6 +139,13 @@ bool CabrilloReader::next(LogItem &item) {
             ended_ = true;
             break;
         }
+        if (starts_with_nocase(text, "CONTEST:")) {
+            // Sweepstakes starts its exchange with a serial number, which
+            // can look like a report ("129").
+            std::string_view contest = trimmed(text.substr(8));
+            serial_first_ = starts_with_nocase(contest, "ARRL-SS-");
+            continue;
+        }
         if (starts_with_nocase(text, "CALLSIGN:")) {
             own_call_ = std::string(trimmed(text.substr(9)));
             continue;
@@ -199,7 +206,7 @@ bool CabrilloReader::next(LogItem &item) {
         // The sent RST when the exchange starts with one, else the usual.
         c.report_kind = ReportKind::RST;
         const bool phone = c.mode == "SSB" || c.mode == "FM";
-        if (exchange > 0 && is_report(fields[5], phone) && is_report(fields[6 + exchange], phone)) {
+        if (exchange > 0 && !serial_first_ && is_report(fields[5], phone) && is_report(fields[6 + exchange], phone)) {
             c.report = std::string(fields[5]);
         } else {
             c.report = c.mode == "CW" ? "599" : "59";

@@ -113,9 +113,17 @@ void put_manager_line(std::string &record, const std::string &station) {
     std::size_t qsl = record.find(" QSL", start);
     std::size_t end = record.find('$', start);
     if (qsl == std::string::npos || qsl > end) return;
-    record.insert(qsl + 4, " for " + station);
+    const std::string named = " for " + station;
+    record.insert(qsl + 4, named);
     end = record.find('$', start);
-    if (end - start > WIDEST_LINE) record.erase(start + WIDEST_LINE, end - start - WIDEST_LINE);
+    if (end - start <= WIDEST_LINE) return;
+    // Too long with the user's own text: cut that at a word.
+    std::size_t keep = start + WIDEST_LINE;
+    std::size_t own_text = qsl + 4 + named.size();
+    std::size_t blank = record.rfind(' ', keep);
+    if (blank != std::string::npos && blank >= own_text) keep = blank;
+    while (keep > own_text && record[keep - 1] == ' ') --keep;
+    record.erase(keep, end - keep);
 }
 
 }  // namespace

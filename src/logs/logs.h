@@ -136,6 +136,7 @@ private:
     ByteSource &source_;
     long number_ = 0;  // line number
     std::string own_call_;
+    bool serial_first_ = false;
     bool ended_ = false;
 };
 
