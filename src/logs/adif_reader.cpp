@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
@@ -11,8 +13,8 @@
 
 namespace vorn {
 
-std::size_t ByteSource::want(std::size_t n) {
-    if (len_ - pos_ >= n || eof_) return len_ - pos_;
+std::size_t ByteSource::refill(std::size_t n) {
+    if (eof_) return len_ - pos_;
     if (pos_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
         len_ -= pos_;
@@ -36,7 +38,7 @@ namespace {
 
 enum Field { CALL, QSO_DATE, TIME_ON, FREQ, BAND, MODE, SUBMODE, PROP_MODE, SAT_NAME, RST_SENT, QSL_RCVD,
              QSL_SENT, SWL, QSL_VIA, FIELD_COUNT };
-const char *const field_names[FIELD_COUNT] = {"CALL", "QSO_DATE", "TIME_ON",  "FREQ",     "BAND",
+constexpr std::string_view field_names[FIELD_COUNT] = {"CALL", "QSO_DATE", "TIME_ON",  "FREQ",     "BAND",
                                               "MODE", "SUBMODE",  "PROP_MODE", "SAT_NAME", "RST_SENT",
                                               "QSL_RCVD", "QSL_SENT", "SWL", "QSL_VIA"};
 
@@ -46,17 +48,50 @@ constexpr std::size_t KEEP_MAX = 256;
 // The longest tag looked for: "<" NAME ":" LENGTH ":" TYPE ">".
 constexpr std::size_t TAG_MAX = 128;
 
-bool is_name_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+struct NameChars {
+    bool table[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c)
+            table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    }
+};
+constexpr NameChars name_chars;
+
+bool is_name_char(char c) { return name_chars.table[static_cast<unsigned char>(c)]; }
 
 bool name_is(std::string_view name, const char *wanted) {
     return name.size() == std::strlen(wanted) && strncasecmp(name.data(), wanted, name.size()) == 0;
 }
 
+// A name of up to 16 characters as two words, case folded: OR-ing 0x20
+// lowers the letters and leaves digits alone, and a name with "_" folds
+// the same on both sides.
+struct FoldedName {
+    std::uint64_t word[2] = {0, 0};
+    std::size_t size = 0;
+    bool operator==(const FoldedName &) const = default;
+};
+
+constexpr FoldedName fold(std::string_view name) {
+    FoldedName folded;
+    folded.size = name.size();
+    for (std::size_t i = 0; i < name.size() && i < 16; ++i)
+        folded.word[i / 8] |= std::uint64_t(static_cast<unsigned char>(name[i]) | 0x20) << (8 * (i % 8));
+    return folded;
+}
+
+constexpr auto folded_field_names = [] {
+    std::array<FoldedName, FIELD_COUNT> names{};
+    for (int f = 0; f < FIELD_COUNT; ++f) names[f] = fold(field_names[f]);
+    return names;
+}();
+
+// The field a tag name stands for, or -1; names are case-blind.
 int field_of(std::string_view name) {
+    if (name.size() > 16) return -1;
+    const FoldedName folded = fold(name);
     for (int f = 0; f < FIELD_COUNT; ++f)
-        if (name_is(name, field_names[f])) return f;
+        if (folded_field_names[f] == folded) return f;
     return -1;
 }
 
@@ -174,8 +209,10 @@ void make_item(const Record &r, LogItem &item) {
     c.listener = upper_first(value(SWL)) == 'Y' && value(SWL).size() == 1;
     // A listener's card is always answered with thanks, as the form insists.
     c.thanks = c.listener || (upper_first(value(QSL_RCVD)) == 'Y' && value(QSL_RCVD).size() == 1);
-    c.manager = manager_call(value(QSL_VIA));
-    if (c.manager == c.call) c.manager.clear();
+    if (r.present[QSL_VIA]) {
+        c.manager = manager_call(value(QSL_VIA));
+        if (c.manager == c.call) c.manager.clear();
+    }
 
     std::string_view sent = value(QSL_SENT);
     char state = sent.size() == 1 ? upper_first(sent) : sent.empty() ? 'N' : '?';
@@ -252,35 +289,53 @@ bool AdifReader::next(LogItem &item) {
             make_item(record, item);
             return true;
         }
-        std::size_t close = i + 1;
-        while (close < avail && p[close] != '>' && p[close] != '<') ++close;
-        if (close >= avail || p[close] != '>') {
-            source_.advance(1);
-            continue;
-        }
-        std::string name(p + 1, i - 1);
-        std::string_view spec(p + i + 1, close - i - 1);
-        std::string_view length_text = spec.substr(0, spec.find(':'));
-        record.any = true;
-        if (!all_digits(length_text) || length_text.size() > 9) {
-            std::string shown = utf8_to_cp437(length_text.substr(0, 20));
+        // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass.
+        std::size_t at = i + 1, length = 0;
+        while (at < avail && at - i <= 9 && static_cast<unsigned char>(p[at] - '0') < 10)
+            length = length * 10 + std::size_t(p[at++] - '0');
+        bool numeric = at > i + 1 && at - i <= 9;
+        if (numeric && at < avail && p[at] == ':')
+            while (++at < avail && p[at] != '>' && p[at] != '<') {
+            }
+        if (!numeric || at >= avail || p[at] != '>') {
+            // A "<" in text, or a length that is not a number.
+            std::size_t close = i + 1;
+            while (close < avail && p[close] != '>' && p[close] != '<') ++close;
+            if (close >= avail || p[close] != '>') {
+                source_.advance(1);
+                continue;
+            }
+            std::string_view spec(p + i + 1, close - i - 1);
+            record.any = true;
+            std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
+                              utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
             source_.advance(close + 1);
             past_record_end(source_);
-            return reject("<" + name + "> has a non-numeric length '" + shown + "'");
+            return reject(why);
         }
-        source_.advance(close + 1);
-
-        std::size_t left = std::size_t(number_of(length_text));
-        int field = field_of(name);
+        record.any = true;
+        const std::string_view name(p + 1, i - 1);
+        const int field = field_of(name);
         std::string *keep = field >= 0 ? &record.value[field] : nullptr;
         if (keep) {
-            keep->clear();
             record.present[field] = true;
-            record.cut[field] = left > KEEP_MAX;
+            record.cut[field] = length > KEEP_MAX;
         }
+        const std::size_t value_at = at + 1;
+        if (avail - value_at >= length) {
+            // The value is in the buffer already: the common case.
+            if (keep) keep->assign(p + value_at, std::min(length, KEEP_MAX));
+            source_.advance(value_at + length);
+            continue;
+        }
+        // A value longer than what is buffered: read on for it.
+        std::string field_name(name);
+        if (keep) keep->clear();
+        source_.advance(value_at);
+        std::size_t left = length;
         while (left > 0) {
             std::size_t n = source_.want(std::min<std::size_t>(left, 1 << 16));
-            if (n == 0) return reject("the length of <" + name + "> runs past the end of the file");
+            if (n == 0) return reject("the length of <" + field_name + "> runs past the end of the file");
             n = std::min(n, left);
             if (keep && keep->size() < KEEP_MAX)
                 keep->append(source_.data(), std::min(n, KEEP_MAX - keep->size()));

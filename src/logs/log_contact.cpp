@@ -1,6 +1,7 @@
 // One contact from a log on its way to a label: characters, bands, modes,
 // reports, and the composition through the entry form's own composer.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -59,7 +60,7 @@ const AdifBand adif_bands[] = {
 
 // Names that logs spell otherwise than the mode table does.
 struct ModeAlias {
-    const char *log_name;
+    std::string_view log_name;
     const char *name;
 };
 const ModeAlias mode_aliases[] = {{"USB", "SSB"}, {"LSB", "SSB"}, {"PKT", "PACKET"}, {"ASCI", "ASCII"},
@@ -69,8 +70,13 @@ const ModeAlias mode_aliases[] = {{"USB", "SSB"}, {"LSB", "SSB"}, {"PKT", "PACKE
 // has the name, SATELLITE's for another satellite, else a code outside the
 // table (a tone figure like CW's; the report is put right afterwards).
 char mode_code_for(const LoggedContact &contact) {
-    for (const ModeEntry &mode : mode_table)
-        if (contact.mode == mode.name) return mode.code;
+    static const auto names = [] {
+        std::array<std::string_view, MODE_COUNT> views;
+        for (int i = 0; i < MODE_COUNT; ++i) views[i] = mode_table[i].name;
+        return views;
+    }();
+    for (int i = 0; i < MODE_COUNT; ++i)
+        if (names[i] == contact.mode) return mode_table[i].code;
     return contact.satellite ? 'E' : 'X';
 }
 
@@ -129,6 +135,10 @@ void put_manager_line(std::string &record, const std::string &station) {
 }  // namespace
 
 std::string utf8_to_cp437(std::string_view text) {
+    // Most log text is plain ASCII, which stays as it is.
+    bool plain = true;
+    for (char c : text) plain &= c >= 0x20 && c < 0x7F && c != '$';
+    if (plain) return std::string(text);
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -264,7 +274,7 @@ void compose_logged_contact(const LoggedContact &contact) {
     // What the form's two-digit report and tone figure cannot say.
     std::string report;
     if (!contact.listener && contact.report_kind == ReportKind::RST &&
-        contact.report != std::string(qso.rst, 2) + tone_digit)
+        (contact.report.compare(0, 2, qso.rst, 2) != 0 || contact.report.compare(2, std::string::npos, tone_digit) != 0))
         report = "RS(T) " + contact.report;
     if (!contact.listener && contact.report_kind == ReportKind::DECIBEL) report = contact.report + " dB";
     if (report.empty() && !by_manager) return;

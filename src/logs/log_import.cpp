@@ -23,13 +23,20 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
+// Eight bytes at a time: the index digests every label of a large import.
 void hash_bytes(std::uint64_t &h, std::string_view bytes) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
     }
-    h ^= 0xFF;  // a separator no label byte can fake
-    h *= 0x100000001b3ULL;
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    // The length closes the field, so "AB" then "C" differs from "A" then "BC".
+    h = (h ^ tail ^ (std::uint64_t(bytes.size()) << 56)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
 }
 
 }  // namespace
@@ -42,7 +49,7 @@ bool DuplicateIndex::insert(std::uint64_t digest) {
         count_ += added;
         return added;
     }
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
     std::size_t mask = slots_.size() - 1;
     for (std::size_t i = std::size_t(digest) & mask;; i = (i + 1) & mask) {
         if (slots_[i] == digest) return false;

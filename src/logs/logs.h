@@ -95,13 +95,14 @@ public:
     explicit ByteSource(int fd) : fd_(fd), buffer_(1 << 16) {}
     // Makes at least `n` bytes available from the current position when the
     // file still has them; returns how many are available.
-    std::size_t want(std::size_t n);
+    std::size_t want(std::size_t n) { return len_ - pos_ >= n ? len_ - pos_ : refill(n); }
     const char *data() const { return buffer_.data() + pos_; }
     std::size_t available() const { return len_ - pos_; }
     void advance(std::size_t n) { pos_ += n; }
     bool failed() const { return failed_; }
 
 private:
+    std::size_t refill(std::size_t n);
     int fd_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0, len_ = 0;
@@ -148,7 +149,8 @@ bool looks_like_adif(ByteSource &source);
 // ---- the duplicate index ----------------------------------------------------
 // The contacts already labelled, as 64-bit digests of what identifies a
 // contact on its label (see contact_digest) in an open-addressed table
-// kept at most half full: 16 to 32 bytes a label.
+// kept at most three quarters full: 11 to 22 bytes a label, and while it
+// doubles, old and new table together, at most 32.
 class DuplicateIndex {
 public:
     // True when the digest was new (and is now in the index).
