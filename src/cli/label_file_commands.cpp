@@ -13,15 +13,16 @@
 #include "cli/cli.h"
 #include "kit/cp437.h"  // the code page table only: no screen behind it
 #include "labels/labels.h"
+#include "logs/logs.h"
 #include "printing/printing.h"
 
 namespace vorn {
 
 namespace {
 
-const char FILE_STATUS_TEXT[] =
-    "Exit status: 0 done, 2 usage error or VORN.LBL unreadable; 7 or 9 when\n"
-    "VORN.LBL cannot be opened or closed.\n";
+#define FILE_STATUS_TEXT                                                     \
+    "Exit status: 0 done, 2 usage error or VORN.LBL unreadable; 7 or 9 when\n" \
+    "VORN.LBL cannot be opened or closed.\n"
 
 // True when the command was asked for its usage (printed) or given
 // arguments it does not take (reported; `status` is then 2).
@@ -64,7 +65,8 @@ int count_command(int argc, char **argv) {
         "usage: vorn count\n"
         "\n"
         "Prints the number of labels in VORN.LBL, as the Count labels item counts\n"
-        "them; 0 when there is no VORN.LBL.\n";
+        "them; 0 when there is no VORN.LBL.\n"
+        "\n" FILE_STATUS_TEXT;
     int status;
     if (handled_arguments(argc, argv, usage, status)) return status;
     unsigned long count = 0;
@@ -78,14 +80,15 @@ int count_command(int argc, char **argv) {
 }
 
 int sort_command(int argc, char **argv) {
-    static const std::string usage = std::string("usage: vorn sort\n"
-                                                 "\n"
-                                                 "Sorts VORN.LBL by call-sign class as the Sort labels item does, keeping\n"
-                                                 "the old file as VORN.BAK. A failed sort leaves VORN.LBL as it was.\n"
-                                                 "\n"
-                                                 "Exit status: 0 sorted (or no VORN.LBL), 1 the sort failed, 2 usage error.\n");
+    static const char usage[] =
+        "usage: vorn sort\n"
+        "\n"
+        "Sorts VORN.LBL by call-sign class as the Sort labels item does, keeping\n"
+        "the old file as VORN.BAK. A failed sort leaves VORN.LBL as it was.\n"
+        "\n"
+        "Exit status: 0 sorted (or no VORN.LBL), 1 the sort failed, 2 usage error.\n";
     int status;
-    if (handled_arguments(argc, argv, usage.c_str(), status)) return status;
+    if (handled_arguments(argc, argv, usage, status)) return status;
     if (access("VORN.LBL", F_OK) != 0) return CLI_OK;
     if (!sort_label_file(nullptr)) {
         cli_error("sort: the sort failed; VORN.LBL is unchanged");
@@ -95,31 +98,36 @@ int sort_command(int argc, char **argv) {
 }
 
 int list_command(int argc, char **argv) {
-    static const std::string usage = std::string(
-                                         "usage: vorn list [--call CALL]\n"
-                                         "\n"
-                                         "Prints the labels of VORN.LBL as plain text, one block of five lines per\n"
-                                         "label with line 1 set as the configured printer sets it. --call shows only\n"
-                                         "the labels for that call sign (case-blind; a label filed under a QSL\n"
-                                         "manager shows for the manager's call and for the station's).\n"
-                                         "\n") +
-                                     FILE_STATUS_TEXT;
+    static const char usage[] =
+        "usage: vorn list [--call CALL]\n"
+        "\n"
+        "Prints the labels of VORN.LBL as plain text, one block of five lines per\n"
+        "label with line 1 set as the configured printer sets it. --call shows only\n"
+        "the labels for that call sign (case-blind; a label filed under a QSL\n"
+        "manager shows for the manager's call and for the station's).\n"
+        "\n" FILE_STATUS_TEXT;
     const char *call = nullptr;
+    std::string wanted;  // the call as the labels hold it, in code page 437
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(usage.c_str(), stdout);
+            std::fputs(usage, stdout);
             return CLI_OK;
         }
-        if (std::strcmp(argv[i], "--call") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--call") == 0) {
+            if (i + 1 == argc) {
+                cli_error("list: --call needs a call sign");
+                return CLI_USAGE;
+            }
             call = argv[++i];
         } else if (std::strncmp(argv[i], "--call=", 7) == 0) {
             call = argv[i] + 7;
         } else {
             cli_error("list: unexpected argument '%s'", argv[i]);
-            std::fputs(usage.c_str(), stderr);
+            std::fputs(usage, stderr);
             return CLI_USAGE;
         }
     }
+    if (call) wanted = utf8_to_cp437(call);
     int status;
     if (!label_file_readable("list", status)) return status;
 
@@ -150,8 +158,8 @@ int list_command(int argc, char **argv) {
                 station = record.substr(for_at + 9);
                 station = station.substr(0, station.find_first_of(" $"));
             }
-            auto same = [call](std::string_view s) {
-                return s.size() == std::strlen(call) && strncasecmp(s.data(), call, s.size()) == 0;
+            auto same = [&wanted](std::string_view s) {
+                return s.size() == wanted.size() && strncasecmp(s.data(), wanted.data(), s.size()) == 0;
             };
             if (!same(line1) && !same(station)) continue;
         }

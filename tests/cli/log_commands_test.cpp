@@ -70,7 +70,8 @@ TEST_F(LogCommandsTest, UsageErrorsExitWith2) {
         {"import --please --thanks log.adi", "vorn: import: --please and --thanks exclude each other\n"},
         {"import missing.adi", "vorn: missing.adi: cannot be read\n"},
         {"count extra", "vorn: count: unexpected argument 'extra'\n"},
-        {"list --call", "vorn: list: unexpected argument '--call'\n"},
+        {"list --call", "vorn: list: --call needs a call sign\n"},
+        {"list W1AW", "vorn: list: unexpected argument 'W1AW'\n"},
     };
     for (const auto &c : cases) {
         Outcome o = vorn(c.arguments);
