@@ -65,45 +65,58 @@ bool name_is(std::string_view name, const char *wanted) {
 
 // A name of up to 16 characters as two words, case folded: OR-ing 0x20
 // lowers the letters and leaves digits alone, and a name with "_" folds
-// the same on both sides.
+// the same on both sides. `text` must have 16 readable bytes.
 struct FoldedName {
-    std::uint64_t word[2] = {0, 0};
-    std::size_t size = 0;
+    std::uint64_t word[2];
+    std::size_t size;
     bool operator==(const FoldedName &) const = default;
 };
 
-constexpr FoldedName fold(std::string_view name) {
-    FoldedName folded;
-    folded.size = name.size();
-    for (std::size_t i = 0; i < name.size() && i < 16; ++i)
-        folded.word[i / 8] |= std::uint64_t(static_cast<unsigned char>(name[i]) | 0x20) << (8 * (i % 8));
+FoldedName fold(const char *text, std::size_t size) {
+    auto low_bytes = [](std::size_t n) { return n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1; };
+    constexpr std::uint64_t lower = 0x2020202020202020ULL;
+    FoldedName folded{{0, 0}, size};
+    std::memcpy(folded.word, text, 16);
+    folded.word[0] = (folded.word[0] | lower) & low_bytes(size);
+    folded.word[1] = size > 8 ? (folded.word[1] | lower) & low_bytes(size - 8) : 0;
     return folded;
 }
 
-constexpr auto folded_field_names = [] {
+const auto folded_field_names = [] {
     std::array<FoldedName, FIELD_COUNT> names{};
-    for (int f = 0; f < FIELD_COUNT; ++f) names[f] = fold(field_names[f]);
+    for (int f = 0; f < FIELD_COUNT; ++f) {
+        char padded[16] = {};
+        field_names[f].copy(padded, sizeof padded);
+        names[f] = fold(padded, field_names[f].size());
+    }
     return names;
 }();
 
-// The field a tag name stands for, or -1; names are case-blind.
-int field_of(std::string_view name) {
+// The field a tag name stands for, or -1; names are case-blind. `name`
+// lies in a buffer with at least 16 bytes from its start, or is copied.
+int field_of(std::string_view name, bool room) {
     if (name.size() > 16) return -1;
-    const FoldedName folded = fold(name);
+    char padded[16] = {};
+    if (!room) name.copy(padded, sizeof padded);
+    const FoldedName folded = fold(room ? name.data() : padded, name.size());
     for (int f = 0; f < FIELD_COUNT; ++f)
         if (folded_field_names[f] == folded) return f;
     return -1;
 }
 
+// The fields of one record this reader uses, each kept in place (cut at
+// KEEP_MAX bytes): a record costs no allocation.
 struct Record {
-    std::string value[FIELD_COUNT];
+    char text[FIELD_COUNT][KEEP_MAX];
+    std::size_t size[FIELD_COUNT] = {};
     bool present[FIELD_COUNT] = {};
     bool cut[FIELD_COUNT] = {};
     bool any = false;
 
+    std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
     void clear() {
         for (int f = 0; f < FIELD_COUNT; ++f) {
-            value[f].clear();
+            size[f] = 0;
             present[f] = cut[f] = false;
         }
         any = false;
@@ -141,7 +154,7 @@ void make_item(const Record &r, LogItem &item) {
     LoggedContact &c = item.contact;
     c = LoggedContact{};
     item.ok = false;
-    auto value = [&](Field f) { return trimmed(r.value[f]); };
+    auto value = [&](Field f) { return trimmed(r.value(f)); };
 
     if (!r.present[CALL] || value(CALL).empty()) {
         item.reason = "no CALL";
@@ -223,6 +236,14 @@ void make_item(const Record &r, LogItem &item) {
 
 // Moves to the next "<"; false at the end of the file.
 bool to_next_tag(ByteSource &source) {
+    // A field usually follows straight on, or after a blank.
+    if (source.want(2) >= 2) {
+        if (source.data()[0] == '<') return true;
+        if (source.data()[1] == '<') {
+            source.advance(1);
+            return true;
+        }
+    }
     for (;;) {
         std::size_t n = source.want(1);
         if (n == 0) return false;
@@ -257,7 +278,7 @@ bool AdifReader::next(LogItem &item) {
         item.number = ++number_;
         item.ok = false;
         item.contact = LoggedContact{};
-        if (record.present[CALL]) take_call(trimmed(record.value[CALL]).substr(0, 15), item.contact.call);
+        if (record.present[CALL]) take_call(trimmed(record.value(CALL)).substr(0, 15), item.contact.call);
         item.reason = std::move(reason);
         return true;
     };
@@ -315,30 +336,35 @@ bool AdifReader::next(LogItem &item) {
         }
         record.any = true;
         const std::string_view name(p + 1, i - 1);
-        const int field = field_of(name);
-        std::string *keep = field >= 0 ? &record.value[field] : nullptr;
-        if (keep) {
+        const int field = field_of(name, avail >= 17);
+        if (field >= 0) {
             record.present[field] = true;
             record.cut[field] = length > KEEP_MAX;
+            record.size[field] = 0;
         }
         const std::size_t value_at = at + 1;
         if (avail - value_at >= length) {
             // The value is in the buffer already: the common case.
-            if (keep) keep->assign(p + value_at, std::min(length, KEEP_MAX));
+            if (field >= 0) {
+                record.size[field] = std::min(length, KEEP_MAX);
+                std::memcpy(record.text[field], p + value_at, record.size[field]);
+            }
             source_.advance(value_at + length);
             continue;
         }
         // A value longer than what is buffered: read on for it.
         std::string field_name(name);
-        if (keep) keep->clear();
         source_.advance(value_at);
         std::size_t left = length;
         while (left > 0) {
             std::size_t n = source_.want(std::min<std::size_t>(left, 1 << 16));
             if (n == 0) return reject("the length of <" + field_name + "> runs past the end of the file");
             n = std::min(n, left);
-            if (keep && keep->size() < KEEP_MAX)
-                keep->append(source_.data(), std::min(n, KEEP_MAX - keep->size()));
+            if (field >= 0 && record.size[field] < KEEP_MAX) {
+                std::size_t take = std::min(n, KEEP_MAX - record.size[field]);
+                std::memcpy(record.text[field] + record.size[field], source_.data(), take);
+                record.size[field] += take;
+            }
             source_.advance(n);
             left -= n;
         }
