@@ -169,6 +169,19 @@ TEST_F(AdifImportTest, BadInputIsReportedAndTheGoodRecordsAreSaved) {
     }
 }
 
+TEST_F(AdifImportTest, ValuesLongerThanTheReadBuffer) {
+    // A comment far longer than one read, before the fields that matter,
+    // and a call sign long enough to be cut while it is read.
+    const std::string comment(300000, 'x'), call(1000, 'W');
+    std::string log = "<COMMENT:300000>" + comment +
+                      "<CALL:5>G3ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW<EOR>\n" +
+                      "<CALL:1000>" + call + "<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW<EOR>\n";
+    Result result = import("long.adi", log);
+    EXPECT_EQ(result.messages, "vorn: long.adi: record 2: CALL is longer than 15 characters\n");
+    EXPECT_EQ(result.counts.saved, 1);
+    EXPECT_FALSE(label_for("G3ABC").empty());
+}
+
 TEST_F(AdifImportTest, BinaryGarbageEndsWithoutAHalfRecord) {
     std::mt19937 random(14);
     std::string garbage;
