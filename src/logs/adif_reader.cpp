@@ -104,9 +104,11 @@ int field_of(std::string_view name, bool room) {
     return -1;
 }
 
-// The fields of one record this reader uses, each kept in place (cut at
+}  // namespace
+
+// The fields of one record the reader uses, each kept in place (cut at
 // KEEP_MAX bytes): a record costs no allocation.
-struct Record {
+struct AdifRecord {
     char text[FIELD_COUNT][KEEP_MAX];
     std::size_t size[FIELD_COUNT] = {};
     bool present[FIELD_COUNT] = {};
@@ -122,6 +124,9 @@ struct Record {
         any = false;
     }
 };
+
+namespace {
+using Record = AdifRecord;
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
@@ -270,9 +275,11 @@ bool past_record_end(ByteSource &source) {
 
 }  // namespace
 
+AdifReader::AdifReader(ByteSource &source) : source_(source), record_(std::make_unique<AdifRecord>()) {}
+AdifReader::~AdifReader() = default;
+
 bool AdifReader::next(LogItem &item) {
-    // Kept from record to record so that its strings keep their room.
-    static thread_local Record record;
+    AdifRecord &record = *record_;
     record.clear();
     auto reject = [&](std::string reason) {
         item.number = ++number_;

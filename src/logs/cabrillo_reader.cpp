@@ -11,7 +11,7 @@ namespace vorn {
 namespace {
 
 // Longer lines are cut: no real QSO: line comes near.
-constexpr std::size_t LINE_MAX = 1024;
+constexpr std::size_t LONGEST_LINE = 1024;
 
 bool starts_with_nocase(std::string_view text, const char *prefix) {
     std::size_t n = std::strlen(prefix);
@@ -124,7 +124,7 @@ bool CabrilloReader::read_line(std::string &line) {
         const char *p = source_.data();
         const void *lf = std::memchr(p, '\n', n);
         std::size_t take = lf ? std::size_t(static_cast<const char *>(lf) - p) : n;
-        if (line.size() < LINE_MAX) line.append(p, std::min(take, LINE_MAX - line.size()));
+        if (line.size() < LONGEST_LINE) line.append(p, std::min(take, LONGEST_LINE - line.size()));
         source_.advance(lf ? take + 1 : take);
         if (lf) return true;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,9 +112,11 @@ private:
 
 // ADIF: records of <NAME:LENGTH[:TYPE]>value fields ended by <EOR>, after
 // an optional header ended by <EOH>.
+struct AdifRecord;
 class AdifReader {
 public:
-    explicit AdifReader(ByteSource &source) : source_(source) {}
+    explicit AdifReader(ByteSource &source);
+    ~AdifReader();
     // The next record; false at the end of the file.
     bool next(LogItem &item);
     // Whether an <EOH> was seen: a log of no records is then still a log.
@@ -121,6 +124,7 @@ public:
 
 private:
     ByteSource &source_;
+    std::unique_ptr<AdifRecord> record_;  // the record being read
     long number_ = 0;
     bool header_seen_ = false;
 };
