@@ -69,16 +69,24 @@ bool name_is(std::string_view name, const char *wanted) {
 struct FoldedName {
     std::uint64_t word[2];
     std::size_t size;
-    bool operator==(const FoldedName &) const = default;
 };
 
+// The bytes of a name of n characters in each of its two words.
+struct NameMasks {
+    std::uint64_t word[17][2] = {};
+    constexpr NameMasks() {
+        for (int n = 0; n <= 16; ++n)
+            for (int i = 0; i < n; ++i) word[n][i / 8] |= std::uint64_t(0xFF) << (8 * (i % 8));
+    }
+};
+constexpr NameMasks name_masks;
+
 FoldedName fold(const char *text, std::size_t size) {
-    auto low_bytes = [](std::size_t n) { return n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1; };
     constexpr std::uint64_t lower = 0x2020202020202020ULL;
     FoldedName folded{{0, 0}, size};
     std::memcpy(folded.word, text, 16);
-    folded.word[0] = (folded.word[0] | lower) & low_bytes(size);
-    folded.word[1] = size > 8 ? (folded.word[1] | lower) & low_bytes(size - 8) : 0;
+    folded.word[0] = (folded.word[0] | lower) & name_masks.word[size][0];
+    folded.word[1] = (folded.word[1] | lower) & name_masks.word[size][1];
     return folded;
 }
 
@@ -99,8 +107,10 @@ int field_of(std::string_view name, bool room) {
     char padded[16] = {};
     if (!room) name.copy(padded, sizeof padded);
     const FoldedName folded = fold(room ? name.data() : padded, name.size());
-    for (int f = 0; f < FIELD_COUNT; ++f)
-        if (folded_field_names[f] == folded) return f;
+    for (int f = 0; f < FIELD_COUNT; ++f) {
+        const FoldedName &known = folded_field_names[f];
+        if (known.word[0] == folded.word[0] && known.word[1] == folded.word[1] && known.size == folded.size) return f;
+    }
     return -1;
 }
 
