@@ -254,7 +254,9 @@ void compose_logged_contact(const LoggedContact &contact) {
     fill_field(qso.mhz, contact.mhz, 7);
     qso.mode_letter[0] = mode_code_for(contact);
     qso.mode_letter[1] = '\0';
-    std::snprintf(qso.mode_name, sizeof qso.mode_name, "%.9s", contact.mode.c_str());
+    const std::size_t mode_size = std::min(contact.mode.size(), sizeof qso.mode_name - 1);
+    std::memcpy(qso.mode_name, contact.mode.data(), mode_size);
+    qso.mode_name[mode_size] = '\0';
     if (contact.report_kind == ReportKind::RST) {
         fill_field(qso.rst, contact.report, 2);
     } else {
