@@ -6,12 +6,16 @@
 //
 //   bench_import_adif [records ...]      (default: 1000000)
 //
-// The target: the ADIF import takes at most 1.5 times the DXBASE import.
+// Each import runs five times, the two in turn, and the fastest run of each
+// is reported (wall time and CPU time each at their minimum; peak memory
+// at its maximum). The target: the ADIF import takes at most 1.5 times
+// the DXBASE import.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +156,14 @@ void adif_in_child(const std::string &dir) {
     _exit(counts.saved > 0 && counts.rejected == 0 ? 0 : 3);
 }
 
+constexpr int ROUNDS = 5;
+
+// The faster of two runs; a failed status sticks.
+Run best_of(const Run &a, const Run &b) {
+    return Run{std::min(a.seconds, b.seconds), std::min(a.cpu_seconds, b.cpu_seconds), std::max(a.peak_kb, b.peak_kb),
+               a.status != 0 ? a.status : b.status};
+}
+
 long count_lines(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> buffer(1 << 20);
@@ -184,13 +196,19 @@ int main(int argc, char **argv) {
     int failures = 0;
     for (long records : sizes) {
         write_logs(dir, records);
-        fs::remove(dir + "/VORN.LBL");
-        Run dxbase = timed_child([&] { dxbase_in_child(dir); });
-        long dx_labels = count_lines(dir + "/VORN.LBL");
+        // Each import ROUNDS times, the two taking turns; the fastest run of
+        // each counts, which filters out what other work on the machine adds.
+        Run dxbase{1e9, 1e9, 0, 0}, adif{1e9, 1e9, 0, 0};
+        long dx_labels = 0, adif_labels = 0;
         std::string dx_file = dir + "/VORN.DXB";
-        fs::rename(dir + "/VORN.LBL", dx_file);
-        Run adif = timed_child([&] { adif_in_child(dir); });
-        long adif_labels = count_lines(dir + "/VORN.LBL");
+        for (int round = 0; round < ROUNDS; ++round) {
+            fs::remove(dir + "/VORN.LBL");
+            dxbase = best_of(dxbase, timed_child([&] { dxbase_in_child(dir); }));
+            dx_labels = count_lines(dir + "/VORN.LBL");
+            fs::rename(dir + "/VORN.LBL", dx_file);
+            adif = best_of(adif, timed_child([&] { adif_in_child(dir); }));
+            adif_labels = count_lines(dir + "/VORN.LBL");
+        }
         long index_bytes = 0, index_size = 0;
         std::ifstream(dir + "/INDEX.TXT") >> index_bytes >> index_size;
 

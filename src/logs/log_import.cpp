@@ -1,8 +1,10 @@
 // One log file into the label file: its format, the records that make
 // labels, the duplicates left out, the rejections reported.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 #include "labels/labels.h"
@@ -41,6 +43,27 @@ void hash_bytes(std::uint64_t &h, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// Zeroed table memory straight from the system. A large table asks for
+// huge pages: a lookup lands anywhere in it, and with small pages nearly
+// every one would also miss the address cache.
+std::uint64_t *map_table(std::size_t slots) {
+    const std::size_t bytes = slots * sizeof(std::uint64_t);
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    if (bytes >= (std::size_t(2) << 20)) madvise(memory, bytes, MADV_HUGEPAGE);
+    return static_cast<std::uint64_t *>(memory);
+}
+
+void unmap_table(std::uint64_t *table, std::size_t slots) {
+    if (table) munmap(table, slots * sizeof(std::uint64_t));
+}
+
+}  // namespace
+
+DuplicateIndex::~DuplicateIndex() { unmap_table(slots_, capacity_); }
+
 bool DuplicateIndex::insert(std::uint64_t digest) {
     // 0 marks an empty slot; the digest 0 is remembered on its own.
     if (digest == 0) {
@@ -49,8 +72,8 @@ bool DuplicateIndex::insert(std::uint64_t digest) {
         count_ += added;
         return added;
     }
-    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-    std::size_t mask = slots_.size() - 1;
+    if ((count_ + 1) * 4 > capacity_ * 3) grow();
+    const std::size_t mask = capacity_ - 1;
     for (std::size_t i = std::size_t(digest) & mask;; i = (i + 1) & mask) {
         if (slots_[i] == digest) return false;
         if (slots_[i] == 0) {
@@ -62,16 +85,19 @@ bool DuplicateIndex::insert(std::uint64_t digest) {
 }
 
 void DuplicateIndex::grow() {
-    std::vector<std::uint64_t> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
-    std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t digest : old) {
+    const std::size_t old_capacity = capacity_;
+    std::uint64_t *old = slots_;
+    capacity_ = old_capacity == 0 ? 64 : old_capacity * 2;
+    slots_ = map_table(capacity_);
+    const std::size_t mask = capacity_ - 1;
+    for (std::size_t j = 0; j < old_capacity; ++j) {
+        const std::uint64_t digest = old[j];
         if (digest == 0) continue;
         std::size_t i = std::size_t(digest) & mask;
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = digest;
     }
+    unmap_table(old, old_capacity);
 }
 
 std::uint64_t contact_digest(std::string_view record) {

@@ -157,14 +157,19 @@ bool looks_like_adif(ByteSource &source);
 // doubles, old and new table together, at most 32.
 class DuplicateIndex {
 public:
+    DuplicateIndex() = default;
+    DuplicateIndex(const DuplicateIndex &) = delete;
+    DuplicateIndex &operator=(const DuplicateIndex &) = delete;
+    ~DuplicateIndex();
     // True when the digest was new (and is now in the index).
     bool insert(std::uint64_t digest);
     std::size_t size() const { return count_; }
-    std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+    std::size_t bytes() const { return capacity_ * sizeof(std::uint64_t); }
 
 private:
     void grow();
-    std::vector<std::uint64_t> slots_;
+    std::uint64_t *slots_ = nullptr;  // 0 marks a free slot
+    std::size_t capacity_ = 0;        // a power of two
     std::size_t count_ = 0;
     bool has_zero_ = false;
 };
