@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <strings.h>
 
 #include "cli/cli.h"
 #include "kit/cp437.h"  // the code page table only: no screen behind it
@@ -158,9 +157,7 @@ int list_command(int argc, char **argv) {
                 station = record.substr(for_at + 9);
                 station = station.substr(0, station.find_first_of(" $"));
             }
-            auto same = [&wanted](std::string_view s) {
-                return s.size() == wanted.size() && strncasecmp(s.data(), wanted.data(), s.size()) == 0;
-            };
+            auto same = [&wanted](std::string_view s) { return equal_nocase(s, wanted); };
             if (!same(line1) && !same(station)) continue;
         }
         if (!first) put("\n");

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cerrno>
 #include <cstring>
-#include <strings.h>
 
 #include "logs/logs.h"
 
@@ -59,9 +58,6 @@ constexpr NameChars name_chars;
 
 bool is_name_char(char c) { return name_chars.table[static_cast<unsigned char>(c)]; }
 
-bool name_is(std::string_view name, const char *wanted) {
-    return name.size() == std::strlen(wanted) && strncasecmp(name.data(), wanted, name.size()) == 0;
-}
 
 // A name of up to 16 characters as two words, case folded: OR-ing 0x20
 // lowers the letters and leaves digits alone, and a name with "_" folds
@@ -138,27 +134,6 @@ struct AdifRecord {
 namespace {
 using Record = AdifRecord;
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool all_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-int number_of(std::string_view s) {
-    int n = 0;
-    for (char c : s) n = n * 10 + (c - '0');
-    return n;
-}
-
 char upper_first(std::string_view s) {
     s = trimmed(s);
     return s.empty() ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
@@ -212,7 +187,7 @@ void make_item(const Record &r, LogItem &item) {
     c.hour = number_of(time.substr(0, 2));
     c.minute = number_of(time.substr(2, 2));
 
-    if (name_is(value(PROP_MODE), "SAT")) {
+    if (equal_nocase(value(PROP_MODE), "SAT")) {
         c.satellite = true;
         c.mhz = "SAT";
         c.mode = adif_mode_name(value(SAT_NAME), "");
@@ -274,7 +249,7 @@ bool to_next_tag(ByteSource &source) {
 bool past_record_end(ByteSource &source) {
     while (to_next_tag(source)) {
         std::size_t n = source.want(5);
-        if (n >= 5 && strncasecmp(source.data(), "<EOR>", 5) == 0) {
+        if (n >= 5 && equal_nocase(std::string_view(source.data(), 5), "<EOR>")) {
             source.advance(5);
             return true;
         }
@@ -316,7 +291,7 @@ bool AdifReader::next(LogItem &item) {
         }
         if (p[i] == '>') {
             std::string_view name(p + 1, i - 1);
-            bool eor = name_is(name, "EOR"), eoh = name_is(name, "EOH");
+            bool eor = equal_nocase(name, "EOR"), eoh = equal_nocase(name, "EOH");
             source_.advance(i + 1);
             if (eoh) {
                 record.clear();  // what came before was the header
@@ -393,7 +368,7 @@ bool looks_like_adif(ByteSource &source) {
     std::string_view head(source.data(), n);
     for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at + 1)) {
         std::string_view tag = head.substr(at, 5);
-        if (name_is(tag, "<EOH>") || name_is(tag, "<EOR>")) return true;
+        if (equal_nocase(tag, "<EOH>") || equal_nocase(tag, "<EOR>")) return true;
     }
     return false;
 }

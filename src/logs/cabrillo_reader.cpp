@@ -2,7 +2,6 @@
 // line, split by its field count since the sent and the received exchange
 // have the same number of fields.
 #include <cstring>
-#include <strings.h>
 
 #include "logs/logs.h"
 
@@ -12,17 +11,6 @@ namespace {
 
 // Longer lines are cut: no real QSO: line comes near.
 constexpr std::size_t LONGEST_LINE = 1024;
-
-bool starts_with_nocase(std::string_view text, const char *prefix) {
-    std::size_t n = std::strlen(prefix);
-    return text.size() >= n && strncasecmp(text.data(), prefix, n) == 0;
-}
-
-bool equal_nocase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::vector<std::string_view> split_fields(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -34,25 +22,6 @@ std::vector<std::string_view> split_fields(std::string_view line) {
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool all_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-int number_of(std::string_view s) {
-    int n = 0;
-    for (char c : s) n = n * 10 + (c - '0');
-    return n;
 }
 
 // A station's call and the same call with a portable or prefix part

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "kit/cp437.h"  // the code page table only: no screen behind it
 #include "labels/labels.h"
@@ -16,10 +15,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool equal_nocase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // The code point of one UTF-8 sequence at `text`, and its length in `used`;
 // -1 for a byte that does not start a well-formed sequence.
@@ -134,6 +129,13 @@ void put_manager_line(std::string &record, const std::string &station) {
 
 }  // namespace
 
+bool equal_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
 std::string utf8_to_cp437(std::string_view text) {
     // Most log text is plain ASCII, which stays as it is.
     bool plain = true;
@@ -218,11 +220,6 @@ std::string frequency_text(std::string_view mhz) {
 }
 
 std::string adif_mode_name(std::string_view mode, std::string_view submode) {
-    auto trimmed = [](std::string_view s) {
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-        return s;
-    };
     mode = trimmed(mode);
     submode = trimmed(submode);
     // A mode with a submode is a family (MFSK: FT4, JS8; PSK: PSK31); SSB's

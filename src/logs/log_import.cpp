@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "labels/labels.h"
 #include "logs/logs.h"
@@ -143,10 +142,8 @@ LogFormat detect_log_format(ByteSource &source, std::string_view file_name) {
     if (looks_like_cabrillo(source)) return LogFormat::CABRILLO;
     std::size_t dot = file_name.rfind('.');
     std::string_view extension = dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1);
-    auto is = [&](const char *e) {
-        return extension.size() == std::strlen(e) && strncasecmp(extension.data(), e, extension.size()) == 0;
-    };
-    if (is("adi") || is("adif") || looks_like_adif(source)) return LogFormat::ADIF;
+    if (equal_nocase(extension, "adi") || equal_nocase(extension, "adif") || looks_like_adif(source))
+        return LogFormat::ADIF;
     return LogFormat::UNKNOWN;
 }
 

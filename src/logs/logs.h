@@ -13,6 +13,31 @@
 
 namespace vorn {
 
+// ---- text helpers shared by the readers ---------------------------------------
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+inline bool all_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+// The value of a text of digits (checked with all_digits first).
+inline int number_of(std::string_view s) {
+    int n = 0;
+    for (char c : s) n = n * 10 + (c - '0');
+    return n;
+}
+// Comparisons by the ASCII case rules, whatever the locale.
+bool equal_nocase(std::string_view a, std::string_view b);
+inline bool starts_with_nocase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equal_nocase(text.substr(0, prefix.size()), prefix);
+}
+
 // ---- characters --------------------------------------------------------------
 // UTF-8 text as code page 437 bytes: letters CP437 has are mapped, anything
 // else (and bytes that are not UTF-8) becomes "?"; control characters and
