@@ -18,6 +18,11 @@ const Subcommand subcommands[] = {
     {"print", "[--pdf FILE | --png FILE] [--sheet NAME] [--start N] [--outline] | [--port N]",
      "print the labels, or draw them on label sheets as a PDF or PNG", print_command},
     {"sheets", "", "list the label sheets", sheets_command},
+    {"import", "[--please | --thanks] [--all] [--since YYYY-MM-DD] FILE...",
+     "make labels from ADIF and Cabrillo logs", import_command},
+    {"count", "", "print the number of labels in VORN.LBL", count_command},
+    {"sort", "", "sort VORN.LBL by call-sign class, keeping VORN.BAK", sort_command},
+    {"list", "[--call CALL]", "print the labels as plain text, as they will print", list_command},
 };
 
 void print_usage(std::FILE *out) {
@@ -25,7 +30,7 @@ void print_usage(std::FILE *out) {
                  "usage: vorn                 the full-screen program\n"
                  "       vorn --help | --version\n");
     for (const Subcommand &command : subcommands)
-        std::fprintf(out, "       vorn %s %s\n", command.name, command.synopsis);
+        std::fprintf(out, "       vorn %s%s%s\n", command.name, *command.synopsis ? " " : "", command.synopsis);
     std::fprintf(out, "\n");
     for (const Subcommand &command : subcommands)
         std::fprintf(out, "  %-16s %s\n", command.name, command.summary);

@@ -40,5 +40,9 @@ void cli_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int settings_from_command(int argc, char **argv);
 int print_command(int argc, char **argv);
 int sheets_command(int argc, char **argv);
+int import_command(int argc, char **argv);
+int count_command(int argc, char **argv);
+int sort_command(int argc, char **argv);
+int list_command(int argc, char **argv);
 
 }  // namespace vorn

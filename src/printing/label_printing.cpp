@@ -2,6 +2,7 @@
 // the sheets of a port that takes a PDF).
 #include "config/config.h"
 #include "labels/labels.h"
+#include "printing/label_layout.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"
 #include "screen/screen.h"
@@ -53,6 +54,19 @@ void print_all_labels() {
     }
     beep_notice();
     acknowledge_menu_message();
+}
+
+std::string line1_as_printed(const char *call, std::size_t n) {
+    const bool laser = printer_is_laser();
+    const LabelDecoration &decoration = label_decoration(laser, n);
+    const bool spaced = laser && laser_call_spaced(n);
+    std::string line = decoration.leading;
+    for (std::size_t i = 0; i < n; ++i) {
+        line += call[i];
+        if (spaced) line += ' ';
+    }
+    line += decoration.trailing;
+    return line;
 }
 
 }  // namespace vorn

@@ -1,6 +1,9 @@
 // Printer output, the label printing run and the alignment labels.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "sheets/sheet_output.h"
 #include "sheets/sheet_render.h"
 
@@ -47,6 +50,10 @@ void print_port_alignment_sheet(const SheetTarget &target, PrintProgress progres
 SheetTarget port_sheet_target();
 
 void print_all_labels();
+// Line 1 of a label (the call sign's `n` characters) as the configured
+// printer sets it: with its decoration, and spaced on a LaserJet; without
+// control bytes, for a look at the labels before printing.
+std::string line1_as_printed(const char *call, std::size_t n);
 void align_printer();
 void print_laser_alignment_page();
 

@@ -3,6 +3,7 @@
 #include "screen/screen.h"
 
 #include <cstdio>
+#include <string>
 
 #include "config/config.h"
 #include "platform/break_state.h"
@@ -136,6 +137,14 @@ const char *fatal_message(int code) {
 }
 
 void fatal_error(int code) {
+    // On the command line there is no screen: the message goes to stderr.
+    if (!kit_backend()) {
+        std::string message = fatal_message(code);
+        while (!message.empty() && message.back() == ' ') message.pop_back();
+        std::fprintf(stderr, "vorn: %s%s\n", message.c_str(),
+                     code >= 4 && code <= 18 ? " and check your drives." : "");
+        kit_exit(code);
+    }
     // A second failure while the first is being shown (the fatal window
     // itself cannot open) ends the program with the first code at once.
     static int shown_code = -1;

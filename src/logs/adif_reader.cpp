@@ -1,0 +1,376 @@
+// The ADIF reader: a log read a piece at a time, its fields found by their
+// byte lengths, each record checked and turned into one contact.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cerrno>
+#include <cstring>
+
+#include "logs/logs.h"
+
+namespace vorn {
+
+std::size_t ByteSource::refill(std::size_t n) {
+    if (eof_) return len_ - pos_;
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+        len_ -= pos_;
+        pos_ = 0;
+    }
+    if (buffer_.size() < n) buffer_.resize(n);
+    while (len_ < n) {
+        ssize_t got = ::read(fd_, buffer_.data() + len_, buffer_.size() - len_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failed_ = got < 0;
+            eof_ = true;
+            break;
+        }
+        len_ += std::size_t(got);
+    }
+    return len_ - pos_;
+}
+
+namespace {
+
+enum Field { CALL, QSO_DATE, TIME_ON, FREQ, BAND, MODE, SUBMODE, PROP_MODE, SAT_NAME, RST_SENT, QSL_RCVD,
+             QSL_SENT, SWL, QSL_VIA, FIELD_COUNT };
+constexpr std::string_view field_names[FIELD_COUNT] = {"CALL", "QSO_DATE", "TIME_ON",  "FREQ",     "BAND",
+                                              "MODE", "SUBMODE",  "PROP_MODE", "SAT_NAME", "RST_SENT",
+                                              "QSL_RCVD", "QSL_SENT", "SWL", "QSL_VIA"};
+
+// Values longer than this are kept cut (and marked): no field this reader
+// uses is nearly as long, and a damaged length must not eat memory.
+constexpr std::size_t KEEP_MAX = 256;
+// The longest tag looked for: "<" NAME ":" LENGTH ":" TYPE ">".
+constexpr std::size_t TAG_MAX = 128;
+
+struct NameChars {
+    bool table[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c)
+            table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    }
+};
+constexpr NameChars name_chars;
+
+bool is_name_char(char c) { return name_chars.table[static_cast<unsigned char>(c)]; }
+
+
+// A name of up to 16 characters as two words, case folded: OR-ing 0x20
+// lowers the letters and leaves digits alone, and a name with "_" folds
+// the same on both sides. `text` must have 16 readable bytes.
+struct FoldedName {
+    std::uint64_t word[2];
+    std::size_t size;
+};
+
+// The bytes of a name of n characters in each of its two words.
+struct NameMasks {
+    std::uint64_t word[17][2] = {};
+    constexpr NameMasks() {
+        for (int n = 0; n <= 16; ++n)
+            for (int i = 0; i < n; ++i) word[n][i / 8] |= std::uint64_t(0xFF) << (8 * (i % 8));
+    }
+};
+constexpr NameMasks name_masks;
+
+FoldedName fold(const char *text, std::size_t size) {
+    constexpr std::uint64_t lower = 0x2020202020202020ULL;
+    FoldedName folded{{0, 0}, size};
+    std::memcpy(folded.word, text, 16);
+    folded.word[0] = (folded.word[0] | lower) & name_masks.word[size][0];
+    folded.word[1] = (folded.word[1] | lower) & name_masks.word[size][1];
+    return folded;
+}
+
+const auto folded_field_names = [] {
+    std::array<FoldedName, FIELD_COUNT> names{};
+    for (int f = 0; f < FIELD_COUNT; ++f) {
+        char padded[16] = {};
+        field_names[f].copy(padded, sizeof padded);
+        names[f] = fold(padded, field_names[f].size());
+    }
+    return names;
+}();
+
+// The field a tag name stands for, or -1; names are case-blind. `name`
+// lies in a buffer with at least 16 bytes from its start, or is copied.
+int field_of(std::string_view name, bool room) {
+    if (name.size() > 16) return -1;
+    char padded[16] = {};
+    if (!room) name.copy(padded, sizeof padded);
+    const FoldedName folded = fold(room ? name.data() : padded, name.size());
+    for (int f = 0; f < FIELD_COUNT; ++f) {
+        const FoldedName &known = folded_field_names[f];
+        if (known.word[0] == folded.word[0] && known.word[1] == folded.word[1] && known.size == folded.size) return f;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The fields of one record the reader uses, each kept in place (cut at
+// KEEP_MAX bytes): a record costs no allocation.
+struct AdifRecord {
+    char text[FIELD_COUNT][KEEP_MAX];
+    std::size_t size[FIELD_COUNT] = {};
+    bool present[FIELD_COUNT] = {};
+    bool cut[FIELD_COUNT] = {};
+    bool any = false;
+
+    std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
+    void clear() {
+        for (int f = 0; f < FIELD_COUNT; ++f) {
+            size[f] = 0;
+            present[f] = cut[f] = false;
+        }
+        any = false;
+    }
+};
+
+namespace {
+using Record = AdifRecord;
+
+char upper_first(std::string_view s) {
+    s = trimmed(s);
+    return s.empty() ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
+}
+
+// Checks a whole record and fills the item; the first fault is its reason.
+void make_item(const Record &r, LogItem &item) {
+    LoggedContact &c = item.contact;
+    c = LoggedContact{};
+    item.ok = false;
+    auto value = [&](Field f) { return trimmed(r.value(f)); };
+
+    if (!r.present[CALL] || value(CALL).empty()) {
+        item.reason = "no CALL";
+        return;
+    }
+    if (r.cut[CALL]) {
+        item.reason = "CALL is longer than 15 characters";
+        return;
+    }
+    if (std::string why = take_call(value(CALL), c.call); !why.empty()) {
+        item.reason = why;
+        return;
+    }
+    std::string_view date = value(QSO_DATE);
+    if (!r.present[QSO_DATE] || date.empty()) {
+        item.reason = "no QSO_DATE";
+        return;
+    }
+    if (date.size() != 8 || !all_digits(date)) {
+        item.reason = "QSO_DATE '" + utf8_to_cp437(date.substr(0, 20)) + "' is not YYYYMMDD";
+        return;
+    }
+    c.year = number_of(date.substr(0, 4));
+    c.month = number_of(date.substr(4, 2));
+    c.day = number_of(date.substr(6, 2));
+    if (!date_exists(c.year, c.month, c.day)) {
+        item.reason = "QSO_DATE " + std::string(date) + " does not exist";
+        return;
+    }
+    std::string_view time = value(TIME_ON);
+    if (!r.present[TIME_ON] || time.empty()) {
+        item.reason = "no TIME_ON";
+        return;
+    }
+    if ((time.size() != 4 && time.size() != 6) || !all_digits(time) || number_of(time.substr(0, 2)) > 23 ||
+        number_of(time.substr(2, 2)) > 59 || (time.size() == 6 && number_of(time.substr(4, 2)) > 59)) {
+        item.reason = "TIME_ON '" + utf8_to_cp437(time.substr(0, 20)) + "' is not HHMM or HHMMSS";
+        return;
+    }
+    c.hour = number_of(time.substr(0, 2));
+    c.minute = number_of(time.substr(2, 2));
+
+    if (equal_nocase(value(PROP_MODE), "SAT")) {
+        c.satellite = true;
+        c.mhz = "SAT";
+        c.mode = adif_mode_name(value(SAT_NAME), "");
+        if (c.mode.empty()) c.mode = "SATELLITE";
+    } else {
+        c.mhz = frequency_text(value(FREQ));
+        if (c.mhz.empty()) c.mhz = adif_band_text(value(BAND));
+        if (c.mhz.empty()) {
+            item.reason = "no usable FREQ or BAND";
+            return;
+        }
+        c.mode = adif_mode_name(value(MODE), value(SUBMODE));
+        if (c.mode.empty()) {
+            item.reason = "no MODE";
+            return;
+        }
+    }
+
+    std::string report = utf8_to_cp437(value(RST_SENT));
+    c.report_kind = classify_report(report);
+    if (c.report_kind != ReportKind::DEFAULT) c.report = report;
+    c.listener = upper_first(value(SWL)) == 'Y' && value(SWL).size() == 1;
+    // A listener's card is always answered with thanks, as the form insists.
+    c.thanks = c.listener || (upper_first(value(QSL_RCVD)) == 'Y' && value(QSL_RCVD).size() == 1);
+    if (r.present[QSL_VIA]) {
+        c.manager = manager_call(value(QSL_VIA));
+        if (c.manager == c.call) c.manager.clear();
+    }
+
+    std::string_view sent = value(QSL_SENT);
+    char state = sent.size() == 1 ? upper_first(sent) : sent.empty() ? 'N' : '?';
+    item.never = state == 'I';
+    item.owes_card = state == 'N' || state == 'R' || state == 'Q';
+    item.ok = true;
+}
+
+// Moves to the next "<"; false at the end of the file.
+bool to_next_tag(ByteSource &source) {
+    // A field usually follows straight on, or after a blank.
+    if (source.want(2) >= 2) {
+        if (source.data()[0] == '<') return true;
+        if (source.data()[1] == '<') {
+            source.advance(1);
+            return true;
+        }
+    }
+    for (;;) {
+        std::size_t n = source.want(1);
+        if (n == 0) return false;
+        if (const void *lt = std::memchr(source.data(), '<', n)) {
+            source.advance(std::size_t(static_cast<const char *>(lt) - source.data()));
+            return true;
+        }
+        source.advance(n);
+    }
+}
+
+// Moves past the next <EOR>; false when the file ends first.
+bool past_record_end(ByteSource &source) {
+    while (to_next_tag(source)) {
+        std::size_t n = source.want(5);
+        if (n >= 5 && equal_nocase(std::string_view(source.data(), 5), "<EOR>")) {
+            source.advance(5);
+            return true;
+        }
+        source.advance(1);
+    }
+    return false;
+}
+
+}  // namespace
+
+AdifReader::AdifReader(ByteSource &source) : source_(source), record_(std::make_unique<AdifRecord>()) {}
+AdifReader::~AdifReader() = default;
+
+bool AdifReader::next(LogItem &item) {
+    AdifRecord &record = *record_;
+    record.clear();
+    auto reject = [&](std::string reason) {
+        item.number = ++number_;
+        item.ok = false;
+        item.contact = LoggedContact{};
+        if (record.present[CALL]) take_call(trimmed(record.value(CALL)).substr(0, 15), item.contact.call);
+        item.reason = std::move(reason);
+        return true;
+    };
+
+    for (;;) {
+        if (!to_next_tag(source_)) {
+            // Fields after the last <EOR> are a record cut short.
+            if (record.any) return reject("the last record has no <EOR>");
+            return false;
+        }
+        std::size_t avail = source_.want(TAG_MAX);
+        const char *p = source_.data();
+        std::size_t i = 1;
+        while (i < avail && is_name_char(p[i])) ++i;
+        if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
+            source_.advance(1);  // a "<" in text outside the fields
+            continue;
+        }
+        if (p[i] == '>') {
+            std::string_view name(p + 1, i - 1);
+            bool eor = equal_nocase(name, "EOR"), eoh = equal_nocase(name, "EOH");
+            source_.advance(i + 1);
+            if (eoh) {
+                record.clear();  // what came before was the header
+                header_seen_ = true;
+            }
+            if (!eor || !record.any) continue;
+            item.number = ++number_;
+            make_item(record, item);
+            return true;
+        }
+        // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass.
+        std::size_t at = i + 1, length = 0;
+        while (at < avail && at - i <= 9 && static_cast<unsigned char>(p[at] - '0') < 10)
+            length = length * 10 + std::size_t(p[at++] - '0');
+        bool numeric = at > i + 1 && at - i <= 9;
+        if (numeric && at < avail && p[at] == ':')
+            while (++at < avail && p[at] != '>' && p[at] != '<') {
+            }
+        if (!numeric || at >= avail || p[at] != '>') {
+            // A "<" in text, or a length that is not a number.
+            std::size_t close = i + 1;
+            while (close < avail && p[close] != '>' && p[close] != '<') ++close;
+            if (close >= avail || p[close] != '>') {
+                source_.advance(1);
+                continue;
+            }
+            std::string_view spec(p + i + 1, close - i - 1);
+            record.any = true;
+            std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
+                              utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
+            source_.advance(close + 1);
+            past_record_end(source_);
+            return reject(why);
+        }
+        record.any = true;
+        const std::string_view name(p + 1, i - 1);
+        const int field = field_of(name, avail >= 17);
+        if (field >= 0) {
+            record.present[field] = true;
+            record.cut[field] = length > KEEP_MAX;
+            record.size[field] = 0;
+        }
+        const std::size_t value_at = at + 1;
+        if (avail - value_at >= length) {
+            // The value is in the buffer already: the common case.
+            if (field >= 0) {
+                record.size[field] = std::min(length, KEEP_MAX);
+                std::memcpy(record.text[field], p + value_at, record.size[field]);
+            }
+            source_.advance(value_at + length);
+            continue;
+        }
+        // A value longer than what is buffered: read on for it.
+        std::string field_name(name);
+        source_.advance(value_at);
+        std::size_t left = length;
+        while (left > 0) {
+            std::size_t n = source_.want(std::min<std::size_t>(left, 1 << 16));
+            if (n == 0) return reject("the length of <" + field_name + "> runs past the end of the file");
+            n = std::min(n, left);
+            if (field >= 0 && record.size[field] < KEEP_MAX) {
+                std::size_t take = std::min(n, KEEP_MAX - record.size[field]);
+                std::memcpy(record.text[field] + record.size[field], source_.data(), take);
+                record.size[field] += take;
+            }
+            source_.advance(n);
+            left -= n;
+        }
+    }
+}
+
+bool looks_like_adif(ByteSource &source) {
+    std::size_t n = source.want(1 << 16);
+    std::string_view head(source.data(), n);
+    for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at + 1)) {
+        std::string_view tag = head.substr(at, 5);
+        if (equal_nocase(tag, "<EOH>") || equal_nocase(tag, "<EOR>")) return true;
+    }
+    return false;
+}
+
+}  // namespace vorn

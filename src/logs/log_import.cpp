@@ -1,0 +1,208 @@
+// One log file into the label file: its format, the records that make
+// labels, the duplicates left out, the rejections reported.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <new>
+
+#include "labels/labels.h"
+#include "logs/logs.h"
+
+namespace vorn {
+
+// ---- the duplicate index --------------------------------------------------------
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Eight bytes at a time: the index digests every label of a large import.
+void hash_bytes(std::uint64_t &h, std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    // The length closes the field, so "AB" then "C" differs from "A" then "BC".
+    h = (h ^ tail ^ (std::uint64_t(bytes.size()) << 56)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+}
+
+}  // namespace
+
+namespace {
+
+// Zeroed table memory straight from the system. A large table asks for
+// huge pages: a lookup lands anywhere in it, and with small pages nearly
+// every one would also miss the address cache.
+std::uint64_t *map_table(std::size_t slots) {
+    const std::size_t bytes = slots * sizeof(std::uint64_t);
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    if (bytes >= (std::size_t(2) << 20)) madvise(memory, bytes, MADV_HUGEPAGE);
+    return static_cast<std::uint64_t *>(memory);
+}
+
+void unmap_table(std::uint64_t *table, std::size_t slots) {
+    if (table) munmap(table, slots * sizeof(std::uint64_t));
+}
+
+}  // namespace
+
+DuplicateIndex::~DuplicateIndex() { unmap_table(slots_, capacity_); }
+
+bool DuplicateIndex::insert(std::uint64_t digest) {
+    // 0 marks an empty slot; the digest 0 is remembered on its own.
+    if (digest == 0) {
+        bool added = !has_zero_;
+        has_zero_ = true;
+        count_ += added;
+        return added;
+    }
+    if ((count_ + 1) * 4 > capacity_ * 3) grow();
+    const std::size_t mask = capacity_ - 1;
+    for (std::size_t i = std::size_t(digest) & mask;; i = (i + 1) & mask) {
+        if (slots_[i] == digest) return false;
+        if (slots_[i] == 0) {
+            slots_[i] = digest;
+            ++count_;
+            return true;
+        }
+    }
+}
+
+void DuplicateIndex::grow() {
+    const std::size_t old_capacity = capacity_;
+    std::uint64_t *old = slots_;
+    capacity_ = old_capacity == 0 ? 64 : old_capacity * 2;
+    slots_ = map_table(capacity_);
+    const std::size_t mask = capacity_ - 1;
+    for (std::size_t j = 0; j < old_capacity; ++j) {
+        const std::uint64_t digest = old[j];
+        if (digest == 0) continue;
+        std::size_t i = std::size_t(digest) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = digest;
+    }
+    unmap_table(old, old_capacity);
+}
+
+std::uint64_t contact_digest(std::string_view record) {
+    std::string_view field[6];
+    int n = 0;
+    std::size_t start = 0;
+    while (n < 6) {
+        std::size_t end = n < 5 ? record.find('$', start) : std::string_view::npos;
+        field[n++] = record.substr(start, end == std::string_view::npos ? record.size() - start : end - start);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    hash_bytes(h, field[1]);
+    hash_bytes(h, field[2]);
+    std::size_t utc = field[3].find(" UTC.");
+    hash_bytes(h, field[3].substr(0, utc == std::string_view::npos ? field[3].size() : utc));
+    // A manager's label: the station the card is for.
+    std::string_view line4 = field[4];
+    if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
+        std::string_view station = line4.substr(15);
+        hash_bytes(h, station.substr(0, station.find(' ')));
+    }
+    return mix(h);
+}
+
+bool index_label_file(DuplicateIndex &index) {
+    if (access("VORN.LBL", F_OK) != 0) return true;
+    if (access("VORN.LBL", R_OK) != 0) return false;
+    open_label_file_read();
+    while (read_label_record()) {
+        std::string_view record(record_buffer);
+        while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.remove_suffix(1);
+        index.insert(contact_digest(record));
+    }
+    close_label_file();
+    return true;
+}
+
+// ---- the import --------------------------------------------------------------
+
+LogFormat detect_log_format(ByteSource &source, std::string_view file_name) {
+    if (looks_like_cabrillo(source)) return LogFormat::CABRILLO;
+    std::size_t dot = file_name.rfind('.');
+    std::string_view extension = dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1);
+    if (equal_nocase(extension, "adi") || equal_nocase(extension, "adif") || looks_like_adif(source))
+        return LogFormat::ADIF;
+    return LogFormat::UNKNOWN;
+}
+
+namespace {
+
+int date_number(const LoggedContact &c) { return c.year * 10000 + c.month * 100 + c.day; }
+
+void take_item(LogItem &item, LogFormat format, const char *file_name, const ImportOptions &options,
+               DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+    ++counts.read;
+    if (!item.ok) {
+        ++counts.rejected;
+        std::fprintf(messages, "vorn: %s: %s %ld%s%s%s: %s\n", file_name,
+                     format == LogFormat::ADIF ? "record" : "line", item.number,
+                     item.contact.call.empty() ? "" : " (", item.contact.call.c_str(),
+                     item.contact.call.empty() ? "" : ")", item.reason.c_str());
+        return;
+    }
+    LoggedContact &contact = item.contact;
+    if (item.never || (!options.all && !item.owes_card) ||
+        (options.since != 0 && date_number(contact) < options.since)) {
+        ++counts.skipped;
+        return;
+    }
+    if (options.qsl != ImportOptions::FROM_LOG && !contact.listener)
+        contact.thanks = options.qsl == ImportOptions::THANKS;
+    compose_logged_contact(contact);
+    std::string_view record(record_buffer);
+    if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+    if (!index.insert(contact_digest(record))) {
+        ++counts.duplicates;
+        return;
+    }
+    if (!label_file_open) {
+        open_label_file_append();
+        label_file_open = true;
+    }
+    append_label_record();
+    ++counts.saved;
+}
+
+}  // namespace
+
+void import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
+                DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+    LogItem item;
+    if (format == LogFormat::CABRILLO) {
+        CabrilloReader reader(source);
+        while (reader.next(item))
+            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+    } else {
+        AdifReader reader(source);
+        while (reader.next(item))
+            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+        if (counts.read == 0 && !reader.header_seen()) {
+            ++counts.rejected;
+            std::fprintf(messages, "vorn: %s: no ADIF records found\n", file_name);
+        }
+    }
+}
+
+}  // namespace vorn
