@@ -15,14 +15,14 @@ namespace {
 const Subcommand subcommands[] = {
     {"--settings-from", "OLD", "copy the options and label lines from another vorn program file",
      settings_from_command},
-    {"print", "[--pdf FILE | --png FILE] [--sheet NAME] [--start N] [--outline] | [--port N]",
-     "print the labels, or draw them on label sheets as a PDF or PNG", print_command},
-    {"sheets", "", "list the label sheets", sheets_command},
     {"import", "[--please | --thanks] [--all] [--since YYYY-MM-DD] FILE...",
      "make labels from ADIF and Cabrillo logs", import_command},
     {"count", "", "print the number of labels in VORN.LBL", count_command},
-    {"sort", "", "sort VORN.LBL by call-sign class, keeping VORN.BAK", sort_command},
     {"list", "[--call CALL]", "print the labels as plain text, as they will print", list_command},
+    {"sort", "", "sort VORN.LBL by call-sign class, keeping VORN.BAK", sort_command},
+    {"print", "[--pdf FILE | --png FILE] [--sheet NAME] [--start N] [--outline] | [--port N]",
+     "print the labels, or draw them on label sheets as a PDF or PNG", print_command},
+    {"sheets", "", "list the label sheets", sheets_command},
 };
 
 void print_usage(std::FILE *out) {
