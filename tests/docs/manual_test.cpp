@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,25 +82,43 @@ TEST(Manual, VornDocExplainsEveryFatalMessage) {
     }
 }
 
-TEST(Manual, ManPageNamesEverySubcommand) {
+// The subcommands the usage lists ("vorn NAME ..." lines), --help aside.
+std::vector<std::string> subcommands_in_usage(std::string &usage) {
     int status = 0;
-    const std::string usage = output_of("'" VORN_BINARY "' --help", status);
-    const std::string page = source_file("vorn.1");
+    usage = output_of("'" VORN_BINARY "' --help", status);
+    std::vector<std::string> names;
     std::istringstream lines(usage);
     std::string line;
-    int seen = 0;
     while (std::getline(lines, line)) {
         const std::string prefix = "       vorn ";
         if (line.rfind(prefix, 0) != 0) continue;
         std::string name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
-        if (name == "--help") continue;
+        if (name != "--help") names.push_back(name);
+    }
+    return names;
+}
+
+TEST(Manual, ManPageNamesEverySubcommand) {
+    std::string usage;
+    const std::vector<std::string> names = subcommands_in_usage(usage);
+    const std::string page = source_file("vorn.1");
+    for (const std::string &name : names) {
         // Hyphens are escaped in the page's source.
         std::string escaped;
         for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
         EXPECT_NE(page.find(escaped), std::string::npos) << name;
-        ++seen;
     }
-    EXPECT_GT(seen, 0) << usage;
+    EXPECT_GT(names.size(), 0u) << usage;
+}
+
+// The manual's command-line section gives each subcommand as it is typed.
+TEST(Manual, VornDocNamesEverySubcommand) {
+    std::string usage;
+    const std::vector<std::string> names = subcommands_in_usage(usage);
+    const std::string doc = source_file("VORN.DOC");
+    for (const std::string &name : names)
+        EXPECT_NE(doc.find("vorn " + name), std::string::npos) << name;
+    EXPECT_GT(names.size(), 0u) << usage;
 }
 
 }  // namespace
