@@ -130,13 +130,13 @@ void store_options() {
 
 int read_save_key() {
     int key = get_key();
-    if (key == KEY_F2 || key == KEY_CTRL_ENTER) {
+    if (key == keys::F2 || key == keys::CTRL_ENTER) {
         save_request = 2;
-        return KEY_CTRL_ENTER;
+        return keys::CTRL_ENTER;
     }
-    if (key == KEY_F6) {
+    if (key == keys::F6) {
         save_request = 6;
-        return KEY_CTRL_ENTER;
+        return keys::CTRL_ENTER;
     }
     return key;
 }

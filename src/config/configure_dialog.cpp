@@ -16,7 +16,7 @@ struct OptionField {
     const char *label;
     int field_row, field_col;
     char (Options::*value)[2];
-    const char *picture;
+    Picture<2> picture;
     Validator check;
 };
 

@@ -1,7 +1,6 @@
 // The editor of the user's label line 4 and bottom line, shown against a
 // sample label.
 #include <cstring>
-#include <string>
 
 #include "config/config.h"
 #include "kit/kit.h"
@@ -48,16 +47,16 @@ void edit_user_lines() {
     char bottom[USER_BOTTOM_WIDTH + 1];
     std::memcpy(line4, user_line4, sizeof line4);
     std::memcpy(bottom, user_bottom_line, sizeof bottom);
-    const std::string line4_picture(USER_LINE4_WIDTH, '*');
-    const std::string bottom_picture(USER_BOTTOM_WIDTH, '*');
+    static constexpr RepeatedPicture<USER_LINE4_WIDTH> line4_picture('*');
+    static constexpr RepeatedPicture<USER_BOTTOM_WIDTH> bottom_picture('*');
     save_target = SAVE_LINES;
     lines_editor_ended = 0;
 
     while (lines_editor_ended == 0) {
         form_begin(0x74, 0x74, 2);
         show_sample_label();
-        form_field(6, 16, line4, line4_picture.c_str(), CONVERT_NONE, 1, ENTRY_EDIT, check_user_line, 0);
-        form_field(7, 6, bottom, bottom_picture.c_str(), CONVERT_NONE, 2, ENTRY_EDIT, check_user_line, 0);
+        form_field(6, 16, line4, line4_picture.text, CONVERT_NONE, 1, ENTRY_EDIT, check_user_line, 0);
+        form_field(7, 6, bottom, bottom_picture.text, CONVERT_NONE, 2, ENTRY_EDIT, check_user_line, 0);
         save_request = 0;
         form_key_hook(read_save_key, &last_form_key);
         // A form that cannot run is left like Esc rather than shown forever.

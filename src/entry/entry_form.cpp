@@ -74,8 +74,7 @@ struct FieldDef {
     int label_row, label_col;
     const char *label;
     int row, col;
-    char *buffer;
-    const char *picture;
+    FormBuffer field;
     int conversion;
     int entry_mode;
     Validator check;
@@ -83,23 +82,23 @@ struct FieldDef {
 
 void define_form() {
     const FieldDef fields[FIELD_COUNT] = {
-        {1, 9, "Call Sign:", 1, 20, qso.call_sign, "***************", CONVERT_UPPER, ENTRY_CLEAR_FIRST,
+        {1, 9, "Call Sign:", 1, 20, {qso.call_sign, "***************"}, CONVERT_UPPER, ENTRY_CLEAR_FIRST,
          check_call_sign},
-        {1, 42, "MHz:", 1, 47, qso.mhz, "*******", CONVERT_UPPER, ENTRY_CLEAR_FIRST, check_mhz},
-        {3, 11, "Mode: (", 3, 18, qso.mode_letter, "*", CONVERT_UPPER, ENTRY_EDIT, check_mode},
-        {3, 42, "RS(T):", 3, 49, qso.rst, "<12345><123456789>", CONVERT_NONE, ENTRY_EDIT, check_rst},
-        {5, 4, "Time (UTC):", 5, 16, qso.time_utc, "<012>#<012345>#", CONVERT_NONE, ENTRY_EDIT, check_time},
-        {5, 27, "Day:", 5, 32, qso.day, "<0123>#", CONVERT_NONE, ENTRY_EDIT, check_day},
-        {5, 37, "Month:", 5, 44, qso.month, "<01>#", CONVERT_NONE, ENTRY_EDIT, check_month},
-        {5, 49, "Year:", 5, 55, qso.year, "<12>###", CONVERT_NONE, ENTRY_EDIT, check_year},
-        {7, 11, "QSL (P/T):", 7, 22, qso.qsl, "A", CONVERT_UPPER, ENTRY_EDIT, check_qsl},
-        {7, 39, "SWL (Y/N):", 7, 50, qso.swl, "Y", CONVERT_UPPER, ENTRY_EDIT, check_swl},
+        {1, 42, "MHz:", 1, 47, {qso.mhz, "*******"}, CONVERT_UPPER, ENTRY_CLEAR_FIRST, check_mhz},
+        {3, 11, "Mode: (", 3, 18, {qso.mode_letter, "*"}, CONVERT_UPPER, ENTRY_EDIT, check_mode},
+        {3, 42, "RS(T):", 3, 49, {qso.rst, "<12345><123456789>"}, CONVERT_NONE, ENTRY_EDIT, check_rst},
+        {5, 4, "Time (UTC):", 5, 16, {qso.time_utc, "<012>#<012345>#"}, CONVERT_NONE, ENTRY_EDIT, check_time},
+        {5, 27, "Day:", 5, 32, {qso.day, "<0123>#"}, CONVERT_NONE, ENTRY_EDIT, check_day},
+        {5, 37, "Month:", 5, 44, {qso.month, "<01>#"}, CONVERT_NONE, ENTRY_EDIT, check_month},
+        {5, 49, "Year:", 5, 55, {qso.year, "<12>###"}, CONVERT_NONE, ENTRY_EDIT, check_year},
+        {7, 11, "QSL (P/T):", 7, 22, {qso.qsl, "A"}, CONVERT_UPPER, ENTRY_EDIT, check_qsl},
+        {7, 39, "SWL (Y/N):", 7, 50, {qso.swl, "Y"}, CONVERT_UPPER, ENTRY_EDIT, check_swl},
     };
     form_begin(FIELD_ATTR, FIELD_ATTR, FIELD_COUNT);
     for (int id = 1; id <= FIELD_COUNT; ++id) {
         const FieldDef &f = fields[id - 1];
         print_at(f.label_row, f.label_col, LABEL_ATTR, f.label);
-        form_field(f.row, f.col, f.buffer, f.picture, f.conversion, id, f.entry_mode, f.check, 0);
+        form_field(f.row, f.col, f.field, f.conversion, id, f.entry_mode, f.check, 0);
     }
     print_at(3, 19, LABEL_ATTR, ")");
 }
@@ -171,11 +170,11 @@ void save_contact() {
 int read_entry_key() {
     int key = get_key();
     // The Shift-Tab that check_mode queued has come: the cursor is back.
-    if (key == KEY_SHIFT_TAB) mode_sent_back = false;
+    if (key == keys::SHIFT_TAB) mode_sent_back = false;
     save_request = 0;
-    if (key == KEY_F6 || key == KEY_CTRL_ENTER) {
+    if (key == keys::F6 || key == keys::CTRL_ENTER) {
         save_request = 6;
-        return KEY_CTRL_ENTER;
+        return keys::CTRL_ENTER;
     }
     return key;
 }
@@ -257,8 +256,8 @@ void add_new_labels() {
         // A blank call sign must still pass its check: make the field count
         // as changed before the operator touches it.
         if (call_sign_empty()) {
-            stuff_key(KEY_SPACE);
-            stuff_key(KEY_BACKSPACE);
+            stuff_key(keys::SPACE);
+            stuff_key(keys::BACKSPACE);
         }
         qsl_echo_only = true;
         check_qsl(qso.qsl);

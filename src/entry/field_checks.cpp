@@ -135,7 +135,7 @@ int check_mode(char *text) {
         show_mode_name();
         text[0] = qso.mode_letter[0];
         if (!mode_chosen) {
-            stuff_key(KEY_SHIFT_TAB);
+            stuff_key(keys::SHIFT_TAB);
             mode_sent_back = true;
         }
     } else {
@@ -149,7 +149,7 @@ int check_mode(char *text) {
             qso.mode_letter[0] = previous;
             text[0] = previous;
             show_mode_name();
-            stuff_key(KEY_SHIFT_TAB);
+            stuff_key(keys::SHIFT_TAB);
             mode_sent_back = true;
         }
     }

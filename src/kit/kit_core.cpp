@@ -165,20 +165,20 @@ InputEvent wait_event(long long deadline) {
 // The key a mouse event stands for in the current mode, or 0.
 int translate_mouse(const InputEvent &ev) {
     if (mouse_mode_now == 0) return 0;
-    if (ev.button == 2) return KEY_ESC;
+    if (ev.button == 2) return keys::ESC;
     if (ev.button == 1) {
-        if (mouse_mode_now == 1) return KEY_ENTER;
+        if (mouse_mode_now == 1) return keys::ENTER;
         mouse_click_row = ev.row;
         mouse_click_col = ev.col;
-        return KEY_MOUSE_CLICK;
+        return keys::MOUSE_CLICK;
     }
     if (mouse_mode_now != 1) return 0;
     int key = 0;
     if (last_mouse_row >= 0) {
-        if (ev.row < last_mouse_row) key = KEY_UP;
-        else if (ev.row > last_mouse_row) key = KEY_DOWN;
-        else if (ev.col < last_mouse_col) key = KEY_LEFT;
-        else if (ev.col > last_mouse_col) key = KEY_RIGHT;
+        if (ev.row < last_mouse_row) key = keys::UP;
+        else if (ev.row > last_mouse_row) key = keys::DOWN;
+        else if (ev.col < last_mouse_col) key = keys::LEFT;
+        else if (ev.col > last_mouse_col) key = keys::RIGHT;
     }
     last_mouse_row = ev.row;
     last_mouse_col = ev.col;
@@ -622,11 +622,11 @@ void drop_stuffed_keys() { key_queue.clear(); }
 int get_choice(const char *valid_keys, char default_char) {
     for (;;) {
         int key = get_key();
-        if (key == KEY_ESC) {
+        if (key == keys::ESC) {
             kit_error = KE_ESC;
             return 0;
         }
-        char ch = key == KEY_ENTER ? default_char : static_cast<char>(key & 0xFF);
+        char ch = key == keys::ENTER ? default_char : static_cast<char>(key & 0xFF);
         if (ch == 0) continue;
         for (const char *p = valid_keys; *p; ++p) {
             if (ascii_upper(static_cast<unsigned char>(*p)) == ascii_upper(static_cast<unsigned char>(ch))) {

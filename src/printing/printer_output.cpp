@@ -78,7 +78,7 @@ bool printer_error_retry(const char *reason) {
     int key = get_key();
     close_window();
     close_window();
-    return key != KEY_ESC;
+    return key != keys::ESC;
 }
 
 // Repeats one printer step until it succeeds or the user aborts.

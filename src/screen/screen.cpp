@@ -54,8 +54,8 @@ void lift_form_window() { move_window(form_lifted_row, form_lifted_col); }
 void lower_form_window() { move_window(form_home_row, form_home_col); }
 
 void goto_form_field() {
-    stuff_key(KEY_CTRL_HOME);
-    for (int i = 1; i < target_field; ++i) stuff_key(KEY_ENTER);
+    stuff_key(keys::CTRL_HOME);
+    for (int i = 1; i < target_field; ++i) stuff_key(keys::ENTER);
 }
 
 void open_window_or_die(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr) {
