@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "entry/entry.h"
 #include "labels/labels.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -20,9 +21,6 @@ bool mode_found = false;
 
 namespace {
 
-constexpr Attr FORM_ATTR = 0x1B;
-constexpr Attr LABEL_ATTR = 0x1F;
-constexpr Attr FIELD_ATTR = 0x74;
 constexpr int FIELD_COUNT = 10;
 constexpr int FM_INDEX = 6;
 constexpr int SSB_INDEX = 12;
@@ -94,13 +92,13 @@ void define_form() {
         {7, 11, "QSL (P/T):", 7, 22, {qso.qsl, "A"}, CONVERT_UPPER, ENTRY_EDIT, check_qsl},
         {7, 39, "SWL (Y/N):", 7, 50, {qso.swl, "Y"}, CONVERT_UPPER, ENTRY_EDIT, check_swl},
     };
-    form_begin(FIELD_ATTR, FIELD_ATTR, FIELD_COUNT);
+    form_begin(colours::FIELD, colours::FIELD, FIELD_COUNT);
     for (int id = 1; id <= FIELD_COUNT; ++id) {
         const FieldDef &f = fields[id - 1];
-        print_at(f.label_row, f.label_col, LABEL_ATTR, f.label);
+        print_at(f.label_row, f.label_col, colours::DIALOG_LABEL, f.label);
         form_field(f.row, f.col, f.field, f.conversion, id, f.entry_mode, f.check, 0);
     }
-    print_at(3, 19, LABEL_ATTR, ")");
+    print_at(3, 19, colours::DIALOG_LABEL, ")");
 }
 
 // A refused save check: the message, then the cursor on the field to mend
@@ -117,11 +115,11 @@ void refuse_save(int bottom, int right_column, std::initializer_list<const char 
 bool confirm_call_swl() {
     field_error = 1;
     lift_form_window();
-    open_window_or_die(19, 7, 23, 71, 1, 0x4F, 0x4F);
+    open_window_or_die(19, 7, 23, 71, 1, colours::ERROR, colours::ERROR);
     shadow_if_colour();
-    print_at(0, 1, 0x4F, "Invalid Call/SWL cross reference:   The call appears to be an");
-    print_at(1, 1, 0x4F, "SWL and SWL is (N)o,  or the call may be a valid amateur call");
-    print_at(2, 1, 0x4F, "and SWL is (Y)es!   Should I continue with the save? [y/N]   ");
+    print_at(0, 1, colours::ERROR, "Invalid Call/SWL cross reference:   The call appears to be an");
+    print_at(1, 1, colours::ERROR, "SWL and SWL is (N)o,  or the call may be a valid amateur call");
+    print_at(2, 1, colours::ERROR, "and SWL is (Y)es!   Should I continue with the save? [y/N]   ");
     beep_error();
     goto_rc(2, 57);
     cursor_hidden(1);
@@ -141,22 +139,21 @@ bool confirm_call_swl() {
 }
 
 void save_contact() {
-    open_window_or_die(20, 28, 22, 50, 1, 0x4F, 0x4F);
+    open_window_or_die(20, 28, 22, 50, 1, colours::WORKING, colours::WORKING);
     shadow_if_colour();
     cursor_hidden(0);
     goto_rc(0, 1);
-    // Five light shades turned into full blocks one per step, the cursor
-    // standing on the next shade.
-    window_puts("Saving \xB0\xB0\xB0\xB0\xB0\b\b\b\b\b");
-    window_putc(0xDB);
+    start_step_bar("Saving ");
+    show_step();
     open_label_file_append();
-    window_putc(0xDB);
+    show_step();
     compose_label();
-    window_putc(0xDB);
+    show_step();
     append_label_record();
-    window_putc(0xDB);
+    show_step();
     close_label_file();
-    window_puts("\xDB saved!");
+    show_step();
+    window_puts(" saved!");
     beep_notice();
     delay_ticks(9);
     close_window();
@@ -196,15 +193,15 @@ void show_mode_name() {
     mode_found = found != 0;
     if (!mode_found) return;
     mode_index = found;
-    print_at(3, 21, LABEL_ATTR, "         ");
+    print_at(3, 21, colours::DIALOG_LABEL, "         ");
     preselect_mode_menus();
     std::strncpy(qso.mode_name, mode_table[mode_index - 1].name, sizeof qso.mode_name - 1);
     qso.mode_name[sizeof qso.mode_name - 1] = '\0';
-    print_at(3, 21, FIELD_ATTR, qso.mode_name);
+    print_at(3, 21, colours::FIELD, qso.mode_name);
     if (mode_index == FM_INDEX || mode_index == SSB_INDEX)
-        print_at(3, 51, LABEL_ATTR, " ");
+        print_at(3, 51, colours::DIALOG_LABEL, " ");
     else
-        print_at(3, 51, FIELD_ATTR, "9");
+        print_at(3, 51, colours::FIELD, "9");
 }
 
 bool save_checks() {
@@ -234,11 +231,11 @@ void add_new_labels() {
     short_menu_start_item = 2;
     close_window();
     close_window();
-    open_window_or_die(7, 7, 17, 71, 1, FORM_ATTR, FORM_ATTR);
+    open_window_or_die(7, 7, 17, 71, 1, colours::DIALOG, colours::DIALOG);
     shadow_if_colour();
-    window_title("[ Add/Create Labels ]", 2, FORM_ATTR);
-    border_text(" <Esc> Main ", 1, 14, FORM_ATTR);
-    border_text(" [F6] Save ", 1, 40, FORM_ATTR);
+    window_title("[ Add/Create Labels ]", 2, colours::DIALOG);
+    border_text(" <Esc> Main ", 1, 14, colours::DIALOG);
+    border_text(" [F6] Save ", 1, 40, colours::DIALOG);
     entry_form_ended = 0;
     save_request = 0;
     set_form_positions(7, 7, 6, 7);
