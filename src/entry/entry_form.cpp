@@ -26,15 +26,16 @@ constexpr int FM_INDEX = 6;
 constexpr int SSB_INDEX = 12;
 constexpr int MORE_ITEM = 14;
 
-// Copies `n` characters of `from` (or blanks where it ends early) into a
-// terminated field.
-void fill_field(char *field, const char *from, int n) {
+// Fills a terminated field from `from`, as many characters as the field
+// holds, blanks where `from` ends early.
+template <std::size_t N>
+void fill_field(char (&field)[N], const char *from) {
     bool ended = false;
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
         if (from[i] == '\0') ended = true;
         field[i] = ended ? ' ' : from[i];
     }
-    field[n] = '\0';
+    field[N - 1] = '\0';
 }
 
 void fill_defaults() {
@@ -46,17 +47,17 @@ void fill_defaults() {
     const std::tm utc = utc_clock();
     char text[24];
     std::snprintf(text, sizeof text, "%02d%02d", utc.tm_hour, utc.tm_min);
-    fill_field(qso.time_utc, text, 4);
+    fill_field(qso.time_utc, text);
     std::snprintf(text, sizeof text, "%02d", utc.tm_mday);
-    fill_field(qso.day, text, 2);
+    fill_field(qso.day, text);
     std::snprintf(text, sizeof text, "%02d", utc.tm_mon + 1);
-    fill_field(qso.month, text, 2);
+    fill_field(qso.month, text);
     std::snprintf(text, sizeof text, "%04d", (utc.tm_year + 1900) % 10000);
-    fill_field(qso.year, text, 4);
+    fill_field(qso.year, text);
 }
 
 bool call_sign_empty() {
-    for (int i = 0; i < 15 && qso.call_sign[i]; ++i)
+    for (std::size_t i = 0; i + 1 < sizeof qso.call_sign && qso.call_sign[i]; ++i)
         if (qso.call_sign[i] != ' ') return false;
     return true;
 }
