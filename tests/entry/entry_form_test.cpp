@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "entry_fixture.h"
 
@@ -155,6 +156,34 @@ TEST_F(EntryFormTest, ListenerReportIsSaved) {
     EXPECT_NE(file.find("$SWL-123$"), std::string::npos);
     EXPECT_NE(file.find(" report of "), std::string::npos);
     EXPECT_NE(file.find("$Thanks QSL"), std::string::npos);
+}
+
+// The save's step bar, as the notice tone sounds: five shades turned into
+// blocks as the save went on, white on red below the form.
+struct SaveToneWatcher : HeadlessBackend {
+    std::string bar;
+    std::vector<Attr> attrs;
+    void sound(int divisor, int ticks) override {
+        if (bar.empty()) {
+            bar = screen_text_at(21, 30, 19);
+            for (int col = 29; col <= 49; ++col) attrs.push_back(screen_cell(21, col).attr);
+        }
+        HeadlessBackend::sound(divisor, ticks);
+    }
+};
+
+TEST_F(EntryFormTest, TheSaveShowsItsStepBar) {
+    SaveToneWatcher watcher;
+    watcher.set_wall_clock(2026, 12, 12, 12, 0, 0);
+    watcher.push_text("W6ABC");
+    watcher.push_key(keys::F6);
+    watcher.push_key(keys::ESC);
+    kit_start(watcher);
+    const int ended = run(add_new_labels);
+    kit_start(backend);
+    ASSERT_EQ(ended, RAN_TO_END);
+    EXPECT_EQ(watcher.bar, "Saving █████ saved!");
+    EXPECT_EQ(watcher.attrs, std::vector<Attr>(21, 0x4F));
 }
 
 struct AnswerCase {
