@@ -19,8 +19,8 @@ void show_sample_label() {
     print_at(1, 40, colours::FIELD, "--> Lines 4/5 <--");
     print_at(3, 15, colours::DIALOG_LABEL, "*   *    C A L L S I G N    *   *");
     print_at(4, 6, colours::DIALOG_LABEL, "Thanks for the FB 2-way 14.300 MHz, SSB contact of");
-    print_formatted_at(5, 6, colours::DIALOG_LABEL, "%s at %c%c%c%c UTC.  Your signal was RS(T) 59", date_line_text, clock_text[0],
-                       clock_text[1], clock_text[3], clock_text[4]);
+    print_formatted_at(5, 6, colours::DIALOG_LABEL, "%s at %c%c%c%c UTC.  Your signal was RS(T) 59", date_line_text,
+                       clock_text[0], clock_text[1], clock_text[3], clock_text[4]);
     print_at(6, 6, colours::DIALOG_LABEL, "Please QSL");
 }
 

@@ -93,7 +93,8 @@ void import_contest_log() {
     shadow_if_colour();
     print_centered(0, colours::BLINKING_PROMPT, cnt1 ? "Select CNT1 file ==" : "Select CNT8 file ==");
     import_accepted = false;
-    const char *picked = pick_file(11, 29, 22, 50, 1, colours::MENU_BORDER, colours::MENU_BORDER, colours::MENU_BAR, 0, cnt1 ? "*.RES" : "*.*", shadow_if_colour);
+    const char *picked = pick_file(11, 29, 22, 50, 1, colours::MENU_BORDER, colours::MENU_BORDER, colours::MENU_BAR, 0,
+                                   cnt1 ? "*.RES" : "*.*", shadow_if_colour);
     check_picked_file(picked);
     pick_file_release();
     if (!import_accepted) return;

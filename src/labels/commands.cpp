@@ -35,7 +35,8 @@ void count_labels() {
 void delete_label_file() {
     full_menu_start_item = 3;
     short_menu_start_item = 2;
-    open_message_window(12, 3, 15, 25, colours::NOTICE, colours::NOTICE, {"Delete VORN.LBL... ", "are you sure? [y/N]"});
+    open_message_window(12, 3, 15, 25, colours::NOTICE, colours::NOTICE,
+                        {"Delete VORN.LBL... ", "are you sure? [y/N]"});
     goto_rc(1, 18);
     beep_error();
     cursor_hidden(1);

@@ -264,8 +264,8 @@ TEST_F(Forms, AFieldRefusedOnAcceptanceIsEnteredAfresh) {
     form_field(2, 10, c, "Y", CONVERT_UPPER, 3, ENTRY_EDIT, nullptr, 0);
     form_key_hook(nullptr, &last_key);
     refuse_blank_calls = 0;
-    keys({keys::INS, keys::CTRL_Y, keys::CTRL_ENTER, key_for_char('1'), keys::CTRL_R, key_for_char('1'), key_for_char('2'),
-          keys::HOME, key_for_char('0'), keys::CTRL_ENTER, keys::ESC});
+    keys({keys::INS, keys::CTRL_Y, keys::CTRL_ENTER, key_for_char('1'), keys::CTRL_R, key_for_char('1'),
+          key_for_char('2'), keys::HOME, key_for_char('0'), keys::CTRL_ENTER, keys::ESC});
     EXPECT_EQ(read(), 2);
     EXPECT_EQ(kit_error, KE_OK);
     EXPECT_EQ(refuse_blank_calls, 2);
