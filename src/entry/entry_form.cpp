@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "config/config.h"
 #include "entry/entry.h"
+#include "kit/cp437.h"
 #include "labels/labels.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
@@ -153,8 +155,8 @@ void save_contact() {
     append_label_record();
     show_step();
     close_label_file();
-    show_step();
-    window_puts(" saved!");
+    // The last block and the word in one write, so they show as one frame.
+    window_puts((std::string(1, static_cast<char>(glyph::FULL_BLOCK)) + " saved!").c_str());
     beep_notice();
     delay_ticks(9);
     close_window();
