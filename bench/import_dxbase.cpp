@@ -208,8 +208,8 @@ void import_in_child(const std::string &dir, bool cnt1) {
     vorn::load_user_lines();
     vorn::set_import_root((dir + "/no-root").c_str());
     if (cnt1) {
-        backend.push_key(vorn::KEY_ENTER);  // the only .RES file
-        backend.push_key(vorn::KEY_ENTER);  // Please
+        backend.push_key(vorn::keys::ENTER);  // the only .RES file
+        backend.push_key(vorn::keys::ENTER);  // Please
         vorn::import_cnt1();
     } else {
         vorn::import_dxbase();

@@ -6,6 +6,7 @@
 
 #include "config/config.h"
 #include "kit/kit.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -67,7 +68,7 @@ int decimal_value(const char *option) { return option[0] >= '0' && option[0] <= 
 void show_save_notice(const char *first, const char *second) {
     sound_on = options.sound_option[0] == 'Y';
     lift_form_window();
-    open_message_window(19, 7, 22, 28, 0x4F, 0x4F, {first, second});
+    open_message_window(19, 7, 22, 28, colours::ERROR, colours::ERROR, {first, second});
     beep_notice();
     acknowledge_form_message();
 }
@@ -75,12 +76,12 @@ void show_save_notice(const char *first, const char *second) {
 }  // namespace
 
 void open_settings_window(int top, int bottom, const char *title) {
-    open_window_or_die(top, 7, bottom, 71, 1, 0x1B, 0x1B);
+    open_window_or_die(top, 7, bottom, 71, 1, colours::DIALOG, colours::DIALOG);
     shadow_if_colour();
-    window_title(title, 2, 0x1B);
-    border_text("<Esc> Main", 1, 3, 0x1B);
-    border_text("[F2] Save temporary", 1, 19, 0x1B);
-    border_text("[F6] Save permanent", 1, 43, 0x1B);
+    window_title(title, 2, colours::DIALOG);
+    border_text("<Esc> Main", 1, 3, colours::DIALOG);
+    border_text("[F2] Save temporary", 1, 19, colours::DIALOG);
+    border_text("[F6] Save permanent", 1, 43, colours::DIALOG);
 }
 
 Options options;
@@ -130,13 +131,13 @@ void store_options() {
 
 int read_save_key() {
     int key = get_key();
-    if (key == KEY_F2 || key == KEY_CTRL_ENTER) {
+    if (key == keys::F2 || key == keys::CTRL_ENTER) {
         save_request = 2;
-        return KEY_CTRL_ENTER;
+        return keys::CTRL_ENTER;
     }
-    if (key == KEY_F6) {
+    if (key == keys::F6) {
         save_request = 6;
-        return KEY_CTRL_ENTER;
+        return keys::CTRL_ENTER;
     }
     return key;
 }

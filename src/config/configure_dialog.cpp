@@ -4,6 +4,7 @@
 
 #include "config/config.h"
 #include "kit/kit.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -16,7 +17,7 @@ struct OptionField {
     const char *label;
     int field_row, field_col;
     char (Options::*value)[2];
-    const char *picture;
+    Picture<2> picture;
     Validator check;
 };
 
@@ -54,10 +55,10 @@ bool show_echo(int row, int col, int blank_width, char value, const Echo (&echoe
     char blanks[40];
     std::memset(blanks, ' ', blank_width);
     blanks[blank_width] = '\0';
-    print_at(row, col, 0x1F, blanks);
+    print_at(row, col, colours::DIALOG_LABEL, blanks);
     for (const Echo &echo : echoes) {
         if (echo.value == value) {
-            print_at(row, col, 0x74, echo.text);
+            print_at(row, col, colours::FIELD, echo.text);
             return true;
         }
     }
@@ -70,7 +71,7 @@ bool show_echo(int row, int col, int blank_width, char value, const Echo (&echoe
 int refuse(int bottom, int right, std::initializer_list<const char *> lines) {
     beep_error();
     lift_form_window();
-    open_message_window(19, 7, bottom, right, 0x4F, 0x4F, lines);
+    open_message_window(19, 7, bottom, right, colours::ERROR, colours::ERROR, lines);
     acknowledge_form_message();
     lower_form_window();
     return 1;
@@ -122,10 +123,10 @@ void configure_dialog() {
     set_form_positions(6, 7, 4, 7);
 
     for (;;) {
-        form_begin(0x74, 0x74, OPTION_COUNT);
+        form_begin(colours::FIELD, colours::FIELD, OPTION_COUNT);
         for (int i = 0; i < OPTION_COUNT; ++i) {
             const OptionField &field = option_form[i];
-            print_at(field.label_row, field.label_col, 0x1F, field.label);
+            print_at(field.label_row, field.label_col, colours::DIALOG_LABEL, field.label);
             form_field(field.field_row, field.field_col, options.*field.value, field.picture, CONVERT_UPPER, i + 1,
                        ENTRY_EDIT, field.check, 0);
         }

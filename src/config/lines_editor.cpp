@@ -1,10 +1,10 @@
 // The editor of the user's label line 4 and bottom line, shown against a
 // sample label.
 #include <cstring>
-#include <string>
 
 #include "config/config.h"
 #include "kit/kit.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -15,13 +15,13 @@ namespace {
 int last_form_key;
 
 void show_sample_label() {
-    print_at(1, 6, 0x1F, "--> Sample label <--");
-    print_at(1, 40, 0x74, "--> Lines 4/5 <--");
-    print_at(3, 15, 0x1F, "*   *    C A L L S I G N    *   *");
-    print_at(4, 6, 0x1F, "Thanks for the FB 2-way 14.300 MHz, SSB contact of");
-    print_formatted_at(5, 6, 0x1F, "%s at %c%c%c%c UTC.  Your signal was RS(T) 59", date_line_text, clock_text[0],
-                       clock_text[1], clock_text[3], clock_text[4]);
-    print_at(6, 6, 0x1F, "Please QSL");
+    print_at(1, 6, colours::DIALOG_LABEL, "--> Sample label <--");
+    print_at(1, 40, colours::FIELD, "--> Lines 4/5 <--");
+    print_at(3, 15, colours::DIALOG_LABEL, "*   *    C A L L S I G N    *   *");
+    print_at(4, 6, colours::DIALOG_LABEL, "Thanks for the FB 2-way 14.300 MHz, SSB contact of");
+    print_formatted_at(5, 6, colours::DIALOG_LABEL, "%s at %c%c%c%c UTC.  Your signal was RS(T) 59", date_line_text,
+                       clock_text[0], clock_text[1], clock_text[3], clock_text[4]);
+    print_at(6, 6, colours::DIALOG_LABEL, "Please QSL");
 }
 
 }  // namespace
@@ -48,16 +48,16 @@ void edit_user_lines() {
     char bottom[USER_BOTTOM_WIDTH + 1];
     std::memcpy(line4, user_line4, sizeof line4);
     std::memcpy(bottom, user_bottom_line, sizeof bottom);
-    const std::string line4_picture(USER_LINE4_WIDTH, '*');
-    const std::string bottom_picture(USER_BOTTOM_WIDTH, '*');
+    static constexpr RepeatedPicture<USER_LINE4_WIDTH> line4_picture('*');
+    static constexpr RepeatedPicture<USER_BOTTOM_WIDTH> bottom_picture('*');
     save_target = SAVE_LINES;
     lines_editor_ended = 0;
 
     while (lines_editor_ended == 0) {
-        form_begin(0x74, 0x74, 2);
+        form_begin(colours::FIELD, colours::FIELD, 2);
         show_sample_label();
-        form_field(6, 16, line4, line4_picture.c_str(), CONVERT_NONE, 1, ENTRY_EDIT, check_user_line, 0);
-        form_field(7, 6, bottom, bottom_picture.c_str(), CONVERT_NONE, 2, ENTRY_EDIT, check_user_line, 0);
+        form_field(6, 16, line4, line4_picture.text, CONVERT_NONE, 1, ENTRY_EDIT, check_user_line, 0);
+        form_field(7, 6, bottom, bottom_picture.text, CONVERT_NONE, 2, ENTRY_EDIT, check_user_line, 0);
         save_request = 0;
         form_key_hook(read_save_key, &last_form_key);
         // A form that cannot run is left like Esc rather than shown forever.

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "config/config.h"
 #include "entry/entry.h"
+#include "kit/cp437.h"
 #include "labels/labels.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -20,23 +23,21 @@ bool mode_found = false;
 
 namespace {
 
-constexpr Attr FORM_ATTR = 0x1B;
-constexpr Attr LABEL_ATTR = 0x1F;
-constexpr Attr FIELD_ATTR = 0x74;
 constexpr int FIELD_COUNT = 10;
 constexpr int FM_INDEX = 6;
 constexpr int SSB_INDEX = 12;
 constexpr int MORE_ITEM = 14;
 
-// Copies `n` characters of `from` (or blanks where it ends early) into a
-// terminated field.
-void fill_field(char *field, const char *from, int n) {
+// Fills a terminated field from `from`, as many characters as the field
+// holds, blanks where `from` ends early.
+template <std::size_t N>
+void fill_field(char (&field)[N], const char *from) {
     bool ended = false;
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
         if (from[i] == '\0') ended = true;
         field[i] = ended ? ' ' : from[i];
     }
-    field[n] = '\0';
+    field[N - 1] = '\0';
 }
 
 void fill_defaults() {
@@ -48,17 +49,17 @@ void fill_defaults() {
     const std::tm utc = utc_clock();
     char text[24];
     std::snprintf(text, sizeof text, "%02d%02d", utc.tm_hour, utc.tm_min);
-    fill_field(qso.time_utc, text, 4);
+    fill_field(qso.time_utc, text);
     std::snprintf(text, sizeof text, "%02d", utc.tm_mday);
-    fill_field(qso.day, text, 2);
+    fill_field(qso.day, text);
     std::snprintf(text, sizeof text, "%02d", utc.tm_mon + 1);
-    fill_field(qso.month, text, 2);
+    fill_field(qso.month, text);
     std::snprintf(text, sizeof text, "%04d", (utc.tm_year + 1900) % 10000);
-    fill_field(qso.year, text, 4);
+    fill_field(qso.year, text);
 }
 
 bool call_sign_empty() {
-    for (int i = 0; i < 15 && qso.call_sign[i]; ++i)
+    for (std::size_t i = 0; i + 1 < sizeof qso.call_sign && qso.call_sign[i]; ++i)
         if (qso.call_sign[i] != ' ') return false;
     return true;
 }
@@ -74,8 +75,7 @@ struct FieldDef {
     int label_row, label_col;
     const char *label;
     int row, col;
-    char *buffer;
-    const char *picture;
+    FormBuffer field;
     int conversion;
     int entry_mode;
     Validator check;
@@ -83,25 +83,25 @@ struct FieldDef {
 
 void define_form() {
     const FieldDef fields[FIELD_COUNT] = {
-        {1, 9, "Call Sign:", 1, 20, qso.call_sign, "***************", CONVERT_UPPER, ENTRY_CLEAR_FIRST,
+        {1, 9, "Call Sign:", 1, 20, {qso.call_sign, "***************"}, CONVERT_UPPER, ENTRY_CLEAR_FIRST,
          check_call_sign},
-        {1, 42, "MHz:", 1, 47, qso.mhz, "*******", CONVERT_UPPER, ENTRY_CLEAR_FIRST, check_mhz},
-        {3, 11, "Mode: (", 3, 18, qso.mode_letter, "*", CONVERT_UPPER, ENTRY_EDIT, check_mode},
-        {3, 42, "RS(T):", 3, 49, qso.rst, "<12345><123456789>", CONVERT_NONE, ENTRY_EDIT, check_rst},
-        {5, 4, "Time (UTC):", 5, 16, qso.time_utc, "<012>#<012345>#", CONVERT_NONE, ENTRY_EDIT, check_time},
-        {5, 27, "Day:", 5, 32, qso.day, "<0123>#", CONVERT_NONE, ENTRY_EDIT, check_day},
-        {5, 37, "Month:", 5, 44, qso.month, "<01>#", CONVERT_NONE, ENTRY_EDIT, check_month},
-        {5, 49, "Year:", 5, 55, qso.year, "<12>###", CONVERT_NONE, ENTRY_EDIT, check_year},
-        {7, 11, "QSL (P/T):", 7, 22, qso.qsl, "A", CONVERT_UPPER, ENTRY_EDIT, check_qsl},
-        {7, 39, "SWL (Y/N):", 7, 50, qso.swl, "Y", CONVERT_UPPER, ENTRY_EDIT, check_swl},
+        {1, 42, "MHz:", 1, 47, {qso.mhz, "*******"}, CONVERT_UPPER, ENTRY_CLEAR_FIRST, check_mhz},
+        {3, 11, "Mode: (", 3, 18, {qso.mode_letter, "*"}, CONVERT_UPPER, ENTRY_EDIT, check_mode},
+        {3, 42, "RS(T):", 3, 49, {qso.rst, "<12345><123456789>"}, CONVERT_NONE, ENTRY_EDIT, check_rst},
+        {5, 4, "Time (UTC):", 5, 16, {qso.time_utc, "<012>#<012345>#"}, CONVERT_NONE, ENTRY_EDIT, check_time},
+        {5, 27, "Day:", 5, 32, {qso.day, "<0123>#"}, CONVERT_NONE, ENTRY_EDIT, check_day},
+        {5, 37, "Month:", 5, 44, {qso.month, "<01>#"}, CONVERT_NONE, ENTRY_EDIT, check_month},
+        {5, 49, "Year:", 5, 55, {qso.year, "<12>###"}, CONVERT_NONE, ENTRY_EDIT, check_year},
+        {7, 11, "QSL (P/T):", 7, 22, {qso.qsl, "A"}, CONVERT_UPPER, ENTRY_EDIT, check_qsl},
+        {7, 39, "SWL (Y/N):", 7, 50, {qso.swl, "Y"}, CONVERT_UPPER, ENTRY_EDIT, check_swl},
     };
-    form_begin(FIELD_ATTR, FIELD_ATTR, FIELD_COUNT);
+    form_begin(colours::FIELD, colours::FIELD, FIELD_COUNT);
     for (int id = 1; id <= FIELD_COUNT; ++id) {
         const FieldDef &f = fields[id - 1];
-        print_at(f.label_row, f.label_col, LABEL_ATTR, f.label);
-        form_field(f.row, f.col, f.buffer, f.picture, f.conversion, id, f.entry_mode, f.check, 0);
+        print_at(f.label_row, f.label_col, colours::DIALOG_LABEL, f.label);
+        form_field(f.row, f.col, f.field, f.conversion, id, f.entry_mode, f.check, 0);
     }
-    print_at(3, 19, LABEL_ATTR, ")");
+    print_at(3, 19, colours::DIALOG_LABEL, ")");
 }
 
 // A refused save check: the message, then the cursor on the field to mend
@@ -118,11 +118,11 @@ void refuse_save(int bottom, int right_column, std::initializer_list<const char 
 bool confirm_call_swl() {
     field_error = 1;
     lift_form_window();
-    open_window_or_die(19, 7, 23, 71, 1, 0x4F, 0x4F);
+    open_window_or_die(19, 7, 23, 71, 1, colours::ERROR, colours::ERROR);
     shadow_if_colour();
-    print_at(0, 1, 0x4F, "Invalid Call/SWL cross reference:   The call appears to be an");
-    print_at(1, 1, 0x4F, "SWL and SWL is (N)o,  or the call may be a valid amateur call");
-    print_at(2, 1, 0x4F, "and SWL is (Y)es!   Should I continue with the save? [y/N]   ");
+    print_at(0, 1, colours::ERROR, "Invalid Call/SWL cross reference:   The call appears to be an");
+    print_at(1, 1, colours::ERROR, "SWL and SWL is (N)o,  or the call may be a valid amateur call");
+    print_at(2, 1, colours::ERROR, "and SWL is (Y)es!   Should I continue with the save? [y/N]   ");
     beep_error();
     goto_rc(2, 57);
     cursor_hidden(1);
@@ -142,22 +142,21 @@ bool confirm_call_swl() {
 }
 
 void save_contact() {
-    open_window_or_die(20, 28, 22, 50, 1, 0x4F, 0x4F);
+    open_window_or_die(20, 28, 22, 50, 1, colours::WORKING, colours::WORKING);
     shadow_if_colour();
     cursor_hidden(0);
     goto_rc(0, 1);
-    // Five light shades turned into full blocks one per step, the cursor
-    // standing on the next shade.
-    window_puts("Saving \xB0\xB0\xB0\xB0\xB0\b\b\b\b\b");
-    window_putc(0xDB);
+    start_step_bar("Saving ");
+    show_step();
     open_label_file_append();
-    window_putc(0xDB);
+    show_step();
     compose_label();
-    window_putc(0xDB);
+    show_step();
     append_label_record();
-    window_putc(0xDB);
+    show_step();
     close_label_file();
-    window_puts("\xDB saved!");
+    // The last block and the word in one write, so they show as one frame.
+    window_puts((std::string(1, static_cast<char>(glyph::FULL_BLOCK)) + " saved!").c_str());
     beep_notice();
     delay_ticks(9);
     close_window();
@@ -171,11 +170,11 @@ void save_contact() {
 int read_entry_key() {
     int key = get_key();
     // The Shift-Tab that check_mode queued has come: the cursor is back.
-    if (key == KEY_SHIFT_TAB) mode_sent_back = false;
+    if (key == keys::SHIFT_TAB) mode_sent_back = false;
     save_request = 0;
-    if (key == KEY_F6 || key == KEY_CTRL_ENTER) {
+    if (key == keys::F6 || key == keys::CTRL_ENTER) {
         save_request = 6;
-        return KEY_CTRL_ENTER;
+        return keys::CTRL_ENTER;
     }
     return key;
 }
@@ -197,15 +196,15 @@ void show_mode_name() {
     mode_found = found != 0;
     if (!mode_found) return;
     mode_index = found;
-    print_at(3, 21, LABEL_ATTR, "         ");
+    print_at(3, 21, colours::DIALOG_LABEL, "         ");
     preselect_mode_menus();
     std::strncpy(qso.mode_name, mode_table[mode_index - 1].name, sizeof qso.mode_name - 1);
     qso.mode_name[sizeof qso.mode_name - 1] = '\0';
-    print_at(3, 21, FIELD_ATTR, qso.mode_name);
+    print_at(3, 21, colours::FIELD, qso.mode_name);
     if (mode_index == FM_INDEX || mode_index == SSB_INDEX)
-        print_at(3, 51, LABEL_ATTR, " ");
+        print_at(3, 51, colours::DIALOG_LABEL, " ");
     else
-        print_at(3, 51, FIELD_ATTR, "9");
+        print_at(3, 51, colours::FIELD, "9");
 }
 
 bool save_checks() {
@@ -235,11 +234,11 @@ void add_new_labels() {
     short_menu_start_item = 2;
     close_window();
     close_window();
-    open_window_or_die(7, 7, 17, 71, 1, FORM_ATTR, FORM_ATTR);
+    open_window_or_die(7, 7, 17, 71, 1, colours::DIALOG, colours::DIALOG);
     shadow_if_colour();
-    window_title("[ Add/Create Labels ]", 2, FORM_ATTR);
-    border_text(" <Esc> Main ", 1, 14, FORM_ATTR);
-    border_text(" [F6] Save ", 1, 40, FORM_ATTR);
+    window_title("[ Add/Create Labels ]", 2, colours::DIALOG);
+    border_text(" <Esc> Main ", 1, 14, colours::DIALOG);
+    border_text(" [F6] Save ", 1, 40, colours::DIALOG);
     entry_form_ended = 0;
     save_request = 0;
     set_form_positions(7, 7, 6, 7);
@@ -257,8 +256,8 @@ void add_new_labels() {
         // A blank call sign must still pass its check: make the field count
         // as changed before the operator touches it.
         if (call_sign_empty()) {
-            stuff_key(KEY_SPACE);
-            stuff_key(KEY_BACKSPACE);
+            stuff_key(keys::SPACE);
+            stuff_key(keys::BACKSPACE);
         }
         qsl_echo_only = true;
         check_qsl(qso.qsl);

@@ -8,6 +8,7 @@
 
 #include "entry/entry.h"
 #include "labels/labels.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -135,7 +136,7 @@ int check_mode(char *text) {
         show_mode_name();
         text[0] = qso.mode_letter[0];
         if (!mode_chosen) {
-            stuff_key(KEY_SHIFT_TAB);
+            stuff_key(keys::SHIFT_TAB);
             mode_sent_back = true;
         }
     } else {
@@ -149,7 +150,7 @@ int check_mode(char *text) {
             qso.mode_letter[0] = previous;
             text[0] = previous;
             show_mode_name();
-            stuff_key(KEY_SHIFT_TAB);
+            stuff_key(keys::SHIFT_TAB);
             mode_sent_back = true;
         }
     }
@@ -178,9 +179,9 @@ int check_year(char *text) { return check_number_field(text, 4, 1945, 2099, "Yea
 
 int check_qsl(char *text) {
     field_error = 0;
-    print_at(7, 23, 0x1F, "     ");
-    if (text[0] == 'P') print_at(7, 23, 0x74, "LEASE");
-    if (text[0] == 'T') print_at(7, 23, 0x74, "HANKS");
+    print_at(7, 23, colours::DIALOG_LABEL, "     ");
+    if (text[0] == 'P') print_at(7, 23, colours::FIELD, "LEASE");
+    if (text[0] == 'T') print_at(7, 23, colours::FIELD, "HANKS");
     if (qsl_echo_only) return 0;
     if (text[0] != 'P' && text[0] != 'T') show_field_error("QSL must be (P)lease or (T)hanks!", 43);
     return field_error;
@@ -198,13 +199,13 @@ void pick_mode() {
     static char texts[MODE_MENU_ITEMS][12];
     mode_chosen = false;
     while (!mode_chosen) {
-        menu_begin(4, 41, 19, 53, 0, 0x1E, 0x1E, decorate_menu, MODE_MENU_ITEMS);
+        menu_begin(4, 41, 19, 53, 0, colours::MENU_BORDER, colours::MENU_BORDER, decorate_menu, MODE_MENU_ITEMS);
         for (int n = 1; n < MODE_MENU_ITEMS; ++n) {
             std::snprintf(texts[n - 1], sizeof texts[n - 1], "%-9s", mode_table[n - 1].name);
             menu_item(n - 1, 0, texts[n - 1], mode_table[n - 1].code, n, MENU_CLOSE_FIRST, choosers[n - 1], 0, 0);
         }
         menu_item(MODE_MENU_ITEMS - 1, 0, "(More)   ", 'M', MODE_MENU_ITEMS, MENU_CLOSE_AFTER, pick_satellite, 0, 0);
-        menu_end(mode_menu_start_item, 2, 11, 1, 0x1B, 0x1F, 0, 0x71);
+        menu_end(mode_menu_start_item, 2, 11, 1, colours::MENU_TEXT, colours::MENU_HOT_KEY, 0, colours::MENU_BAR);
         int tag = menu_get();
         if (tag == -1 && kit_error > 1) fatal_error(11);
         // Only Esc in this menu leaves; after "(More)" the tag is 14 and
@@ -215,13 +216,13 @@ void pick_mode() {
 
 void pick_satellite() {
     static char texts[SATELLITE_MENU_ITEMS][12];
-    menu_begin(3, 58, 20, 71, 0, 0x1E, 0x1E, decorate_menu, SATELLITE_MENU_ITEMS);
+    menu_begin(3, 58, 20, 71, 0, colours::MENU_BORDER, colours::MENU_BORDER, decorate_menu, SATELLITE_MENU_ITEMS);
     for (int i = 0; i < SATELLITE_MENU_ITEMS; ++i) {
         const ModeEntry &entry = mode_table[FIRST_SATELLITE - 1 + i];
         std::snprintf(texts[i], sizeof texts[i], "%c %-8s", entry.code, entry.name);
         menu_item(i, 0, texts[i], entry.code, i + 1, MENU_CLOSE_FIRST, choosers[FIRST_SATELLITE - 1 + i], 0, 0);
     }
-    menu_end(satellite_menu_start_item, 2, 12, 1, 0x1B, 0x1F, 0, 0x71);
+    menu_end(satellite_menu_start_item, 2, 12, 1, colours::MENU_TEXT, colours::MENU_HOT_KEY, 0, colours::MENU_BAR);
     if (menu_get() == -1 && kit_error > 1) fatal_error(12);
 }
 

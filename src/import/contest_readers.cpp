@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "labels/labels.h"
 #include "platform/termination.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -88,11 +89,12 @@ void import_cnt8() {
 
 void import_contest_log() {
     bool cnt1 = import_kind == IMPORT_CNT1;
-    open_window_or_die(15, 2, 17, 25, 1, 0x1E, 0x1E);
+    open_window_or_die(15, 2, 17, 25, 1, colours::MENU_BORDER, colours::MENU_BORDER);
     shadow_if_colour();
-    print_centered(0, 0x9F, cnt1 ? "Select CNT1 file ==" : "Select CNT8 file ==");
+    print_centered(0, colours::BLINKING_PROMPT, cnt1 ? "Select CNT1 file ==" : "Select CNT8 file ==");
     import_accepted = false;
-    const char *picked = pick_file(11, 29, 22, 50, 1, 0x1E, 0x1E, 0x71, 0, cnt1 ? "*.RES" : "*.*", shadow_if_colour);
+    const char *picked = pick_file(11, 29, 22, 50, 1, colours::MENU_BORDER, colours::MENU_BORDER, colours::MENU_BAR, 0,
+                                   cnt1 ? "*.RES" : "*.*", shadow_if_colour);
     check_picked_file(picked);
     pick_file_release();
     if (!import_accepted) return;
@@ -165,8 +167,8 @@ void ask_please_or_thanks() {
     // A DOS name always fits the 14 columns; a longer one shows its start
     // rather than nothing at all.
     std::string shown_name(import_file_name, strnlen(import_file_name, 14));
-    open_message_window(15, 6, 17, 21, 0x4F, 0x4F, {shown_name.c_str()});
-    open_message_window(15, 55, 18, 74, 0x4F, 0x4F, {"Please or Thanks", "  QSL?   [P/t]  "});
+    open_message_window(15, 6, 17, 21, colours::ERROR, colours::ERROR, {shown_name.c_str()});
+    open_message_window(15, 55, 18, 74, colours::ERROR, colours::ERROR, {"Please or Thanks", "  QSL?   [P/t]  "});
     goto_rc(1, 11);
     cursor_hidden(1);
     mouse_mode_push(1);
@@ -185,9 +187,9 @@ void ask_please_or_thanks() {
     cursor_hidden(0);
     import_accepted = true;
 
-    open_window_or_die(15, 58, 17, 71, 1, 0x4F, 0x4F);
+    open_window_or_die(15, 58, 17, 71, 1, colours::ERROR, colours::ERROR);
     shadow_if_colour();
-    print_centered(0, 0xCF, qso.qsl[0] == 'P' ? "Please QSL" : "Thanks QSL");
+    print_centered(0, colours::ERROR_BLINK, qso.qsl[0] == 'P' ? "Please QSL" : "Thanks QSL");
     get_key_timeout(18);
     flush_keys();
     close_window();

@@ -8,6 +8,7 @@
 #include "import/line_columns.h"
 #include "kit/kit.h"
 #include "labels/labels.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -31,11 +32,11 @@ void import_log_file() {
     short_menu_start_item = 3;
     qsos_in_file = 0;
 
-    menu_begin(14, 10, 18, 19, 0, 0x1E, 0x1E, decorate_menu, 3);
+    menu_begin(14, 10, 18, 19, 0, colours::MENU_BORDER, colours::MENU_BORDER, decorate_menu, 3);
     menu_item(0, 0, "DXBASE", 'D', 1, MENU_CLOSE_FIRST, import_dxbase, 0, 0);
     menu_item(1, 0, "CNT1  ", '1', 2, MENU_CLOSE_FIRST, import_cnt1, 0, 0);
     menu_item(2, 0, "CNT8  ", '8', 3, MENU_CLOSE_FIRST, import_cnt8, 0, 0);
-    menu_end(import_menu_start_item, 2, 6, 1, 0x1B, 0x1F, 0, 0x71);
+    menu_end(import_menu_start_item, 2, 6, 1, colours::MENU_TEXT, colours::MENU_HOT_KEY, 0, colours::MENU_BAR);
     // Esc (0 with kit_error 1) just goes back to the main menu.
     if (menu_get() < 0 && kit_error > KE_ESC) fatal_error(13);
 }
@@ -136,7 +137,7 @@ struct CountLine {
         shown_length = format_count(value, shown);
         shown_value = value;
         std::memcpy(text + 14, shown, std::size_t(shown_length) + 1);
-        print_at(row, 1, 0x6F, text);
+        print_at(row, 1, colours::IMPORT_FIGURES, text);
     }
     void update(long value) {
         if (value == shown_value) return;
@@ -149,7 +150,7 @@ struct CountLine {
         std::memcpy(shown, now, std::size_t(length) + 1);
         shown_length = length;
         shown_value = value;
-        print_at(row, 15 + first, 0x6F, now + first);
+        print_at(row, 15 + first, colours::IMPORT_FIGURES, now + first);
     }
     // The count one up, done on the text as it stands; false when it needs
     // a column more (the caller then writes it afresh).
@@ -160,7 +161,7 @@ struct CountLine {
         shown[i] = shown[i] == ' ' ? '1' : static_cast<char>(shown[i] + 1);
         for (int j = i + 1; j < shown_length; ++j) shown[j] = '0';
         ++shown_value;
-        print_at(row, 15 + i, 0x6F, shown + i);
+        print_at(row, 15 + i, colours::IMPORT_FIGURES, shown + i);
         return true;
     }
 };
@@ -174,9 +175,9 @@ void show_import_counts() {
     if (!counts_window_open) {
         counts_window_open = true;
         labels_saved = 0;
-        open_window_or_die(15, 2, 18, 25, 1, 0x60, 0x60);
+        open_window_or_die(15, 2, 18, 25, 1, colours::IMPORT_COUNTS, colours::IMPORT_COUNTS);
         shadow_if_colour();
-        window_title("[ Import Counts ]", 2, 0x60);
+        window_title("[ Import Counts ]", 2, colours::IMPORT_COUNTS);
         qsos_line.open(qsos_in_file);
         labels_line.open(labels_saved);
         return;

@@ -24,6 +24,38 @@ enum class LineGlyph {
     NONE, HLINE, VLINE, ULCORNER, URCORNER, LLCORNER, LRCORNER, LTEE, RTEE, TTEE, BTEE, PLUS, SHADE, BLOCK
 };
 LineGlyph cp437_line_glyph(unsigned char ch);
+
+// The glyphs the program draws, by shape.
+namespace glyph {
+constexpr unsigned char LIGHT_SHADE = 0xB0;
+constexpr unsigned char FULL_BLOCK = 0xDB;
+constexpr unsigned char LOWER_HALF_BLOCK = 0xDC;
+constexpr unsigned char UPPER_HALF_BLOCK = 0xDF;
+// Single lines
+constexpr unsigned char SINGLE_TOP_LEFT = 0xDA;
+constexpr unsigned char SINGLE_TOP_RIGHT = 0xBF;
+constexpr unsigned char SINGLE_BOTTOM_LEFT = 0xC0;
+constexpr unsigned char SINGLE_BOTTOM_RIGHT = 0xD9;
+constexpr unsigned char SINGLE_HORIZONTAL = 0xC4;
+constexpr unsigned char SINGLE_VERTICAL = 0xB3;
+// Double lines
+constexpr unsigned char DOUBLE_TOP_LEFT = 0xC9;
+constexpr unsigned char DOUBLE_TOP_RIGHT = 0xBB;
+constexpr unsigned char DOUBLE_BOTTOM_LEFT = 0xC8;
+constexpr unsigned char DOUBLE_BOTTOM_RIGHT = 0xBC;
+constexpr unsigned char DOUBLE_HORIZONTAL = 0xCD;
+constexpr unsigned char DOUBLE_VERTICAL = 0xBA;
+// Double vertical, single horizontal corners
+constexpr unsigned char DOUBLE_SIDES_TOP_LEFT = 0xD6;
+constexpr unsigned char DOUBLE_SIDES_TOP_RIGHT = 0xB7;
+constexpr unsigned char DOUBLE_SIDES_BOTTOM_LEFT = 0xD3;
+constexpr unsigned char DOUBLE_SIDES_BOTTOM_RIGHT = 0xBD;
+// Single vertical, double horizontal corners
+constexpr unsigned char DOUBLE_TOPS_TOP_LEFT = 0xD5;
+constexpr unsigned char DOUBLE_TOPS_TOP_RIGHT = 0xB8;
+constexpr unsigned char DOUBLE_TOPS_BOTTOM_LEFT = 0xD4;
+constexpr unsigned char DOUBLE_TOPS_BOTTOM_RIGHT = 0xBE;
+}  // namespace glyph
 // The nearest printable ASCII character of a glyph (ASCII stays itself).
 char cp437_to_ascii(unsigned char ch);
 

@@ -43,7 +43,8 @@ int *last_key_out = nullptr;
 
 std::vector<std::string> parse_picture(const char *picture) {
     std::vector<std::string> out;
-    for (const char *p = picture; *p; ++p) {
+    for (const char *p = picture; *p;) {
+        const char *end = picture_position_end(p);
         switch (*p) {
         case '*':
             out.emplace_back("*");
@@ -57,17 +58,14 @@ std::vector<std::string> parse_picture(const char *picture) {
         case '#':
             out.emplace_back("0123456789");
             break;
-        case '<': {
-            const char *end = std::strchr(p + 1, '>');
-            if (!end) end = p + std::strlen(p);
-            out.emplace_back(p + 1, end);
-            p = *end ? end : end - 1;
+        case '<':  // the list runs to its '>', or to the end when it has none
+            out.emplace_back(p + 1, end > p + 1 && end[-1] == '>' ? end - 1 : end);
             break;
-        }
         default:
             out.emplace_back(1, *p);
             break;
         }
+        p = end;
     }
     return out;
 }
@@ -247,58 +245,58 @@ private:
             const std::size_t n = f_.fields.size();
             Field &fl = field();
             switch (key) {
-            case KEY_ESC:
+            case keys::ESC:
                 return finish(key, false);
-            case KEY_CTRL_ENTER:
+            case keys::CTRL_ENTER:
                 if (accept()) return finish(key, true);
                 break;
-            case KEY_ENTER:
+            case keys::ENTER:
                 if (advance()) return finish(key, true);
                 break;
-            case KEY_TAB:
-            case KEY_DOWN:
+            case keys::TAB:
+            case keys::DOWN:
                 move_to((cur_ + 1) % n);
                 break;
-            case KEY_SHIFT_TAB:
-            case KEY_UP:
+            case keys::SHIFT_TAB:
+            case keys::UP:
                 move_to((cur_ + n - 1) % n);
                 break;
-            case KEY_CTRL_HOME:
+            case keys::CTRL_HOME:
                 if (cur_ != 0) move_to(0);
                 break;
-            case KEY_CTRL_END:
+            case keys::CTRL_END:
                 if (cur_ != n - 1) move_to(n - 1);
                 break;
-            case KEY_LEFT:
+            case keys::LEFT:
                 if (pos_ > 0) --pos_;
                 break;
-            case KEY_RIGHT:
+            case keys::RIGHT:
                 if (pos_ < fl.width() - 1) ++pos_;
                 break;
-            case KEY_HOME:
+            case keys::HOME:
                 pos_ = 0;
                 break;
-            case KEY_END:
+            case keys::END:
                 pos_ = text_end();
                 break;
-            case KEY_INS:
+            case keys::INS:
                 insert_ = !insert_;
                 break;
-            case KEY_BACKSPACE:
+            case keys::BACKSPACE:
                 if (pos_ > 0) {
                     delete_at(--pos_);
                 } else if (cur_ > 0 && move_to(cur_ - 1)) {
                     pos_ = text_end();
                 }
                 break;
-            case KEY_DEL:
+            case keys::DEL:
                 delete_at(pos_);
                 break;
-            case KEY_CTRL_BACKSPACE:  // the word left of the cursor
+            case keys::CTRL_BACKSPACE:  // the word left of the cursor
                 while (pos_ > 0 && fl.text[static_cast<std::size_t>(pos_ - 1)] == ' ') delete_at(--pos_);
                 while (pos_ > 0 && fl.text[static_cast<std::size_t>(pos_ - 1)] != ' ') delete_at(--pos_);
                 break;
-            case KEY_CTRL_T:  // the word at and right of the cursor
+            case keys::CTRL_T:  // the word at and right of the cursor
                 while (pos_ < fl.width() && fl.text[static_cast<std::size_t>(pos_)] != ' ' &&
                        fl.text.find_first_not_of(' ', static_cast<std::size_t>(pos_)) != std::string::npos)
                     delete_at(pos_);
@@ -306,17 +304,17 @@ private:
                        fl.text[static_cast<std::size_t>(pos_)] == ' ')
                     delete_at(pos_);
                 break;
-            case KEY_CTRL_U:
+            case keys::CTRL_U:
                 std::fill(fl.text.begin() + pos_, fl.text.end(), ' ');
                 edited();
                 break;
-            case KEY_CTRL_R:
+            case keys::CTRL_R:
                 fl.text = fl.entry_text;
                 fl.changed_here = false;
                 fl.changed = fl.changed_at_entry;
                 pos_ = 0;
                 break;
-            case KEY_CTRL_Y:
+            case keys::CTRL_Y:
                 std::fill(fl.text.begin() + pos_, fl.text.end(), ' ');
                 edited();
                 for (std::size_t i = cur_ + 1; i < n; ++i) {
@@ -326,7 +324,7 @@ private:
                     draw_field(i);
                 }
                 break;
-            case KEY_MOUSE_CLICK:
+            case keys::MOUSE_CLICK:
                 click();
                 break;
             default: {
@@ -378,11 +376,11 @@ int form_begin(Attr field_attr, Attr current_attr, int field_count) {
     return 0;
 }
 
-int form_field(int row, int col, char *buffer, const char *picture, int conversion, int id, int entry_mode,
-               Validator validate, int) {
+int form_field(int row, int col, FormBuffer field, int conversion, int id, int entry_mode, Validator validate,
+               int) {
     if (stage != Stage::BEGUN) return kit_error = KE_FORM_NO_BEGIN, -1;
     if (static_cast<int>(building.fields.size()) >= building.declared) return kit_error = KE_TOO_MANY_FIELDS, -1;
-    Field f{row, col, buffer, parse_picture(picture), conversion, id, entry_mode, validate, {}, {}};
+    Field f{row, col, field.buffer(), parse_picture(field.picture()), conversion, id, entry_mode, validate, {}, {}};
     if (f.accepts.empty()) return kit_error = KE_POSITION, -1;
     building.fields.push_back(std::move(f));
     kit_error = KE_OK;

@@ -28,10 +28,10 @@ int key_ctrl_letter(char letter) {
 }
 
 int key_for_char(unsigned char ch) {
-    if (ch == '\r') return KEY_ENTER;
-    if (ch == 27) return KEY_ESC;
-    if (ch == 8) return KEY_BACKSPACE;
-    if (ch == '\t') return KEY_TAB;
+    if (ch == '\r') return keys::ENTER;
+    if (ch == 27) return keys::ESC;
+    if (ch == 8) return keys::BACKSPACE;
+    if (ch == '\t') return keys::TAB;
     if (ch >= 1 && ch <= 26) return key_ctrl_letter(static_cast<char>('A' + ch - 1));
     if (ch >= 0x20 && ch <= 0x7E) return (scan_of_char[ch - 0x20] << 8) | ch;
     return ch;

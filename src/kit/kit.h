@@ -8,9 +8,11 @@
 // window's interior. Text is CP437 bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <type_traits>
 
 namespace vorn {
 
@@ -52,45 +54,47 @@ enum KitError : int {
 };
 
 // ---- key codes: BIOS scan code high, ASCII low -------------------------------
-enum KeyCode : int {
-    KEY_ENTER = 0x1C0D,
-    KEY_CTRL_ENTER = 0x1C0A,
-    KEY_ESC = 0x011B,
-    KEY_BACKSPACE = 0x0E08,
-    KEY_CTRL_BACKSPACE = 0x0E7F,
-    KEY_SPACE = 0x3920,
-    KEY_TAB = 0x0F09,
-    KEY_SHIFT_TAB = 0x0F00,
-    KEY_HOME = 0x4700,
-    KEY_END = 0x4F00,
-    KEY_CTRL_HOME = 0x7700,
-    KEY_CTRL_END = 0x7500,
-    KEY_UP = 0x4800,
-    KEY_DOWN = 0x5000,
-    KEY_LEFT = 0x4B00,
-    KEY_RIGHT = 0x4D00,
-    KEY_PGUP = 0x4900,
-    KEY_PGDN = 0x5100,
-    KEY_INS = 0x5200,
-    KEY_DEL = 0x5300,
-    KEY_F1 = 0x3B00,
-    KEY_F2 = 0x3C00,
-    KEY_F3 = 0x3D00,
-    KEY_F4 = 0x3E00,
-    KEY_F5 = 0x3F00,
-    KEY_F6 = 0x4000,
-    KEY_F7 = 0x4100,
-    KEY_F8 = 0x4200,
-    KEY_F9 = 0x4300,
-    KEY_F10 = 0x4400,
-    KEY_CTRL_R = 0x1312,
-    KEY_CTRL_T = 0x1414,
-    KEY_CTRL_U = 0x1615,
-    KEY_CTRL_Y = 0x1519,
-    // Not a BIOS code: a left mouse click in mouse mode 3; the click's screen
-    // position is in mouse_click_row / mouse_click_col.
-    KEY_MOUSE_CLICK = 0xFE00,
-};
+// In a scope of their own: curses.h defines KEY_ENTER, KEY_F(n) and the like
+// as macros with other values.
+namespace keys {
+constexpr int ENTER = 0x1C0D;
+constexpr int CTRL_ENTER = 0x1C0A;
+constexpr int ESC = 0x011B;
+constexpr int BACKSPACE = 0x0E08;
+constexpr int CTRL_BACKSPACE = 0x0E7F;
+constexpr int SPACE = 0x3920;
+constexpr int TAB = 0x0F09;
+constexpr int SHIFT_TAB = 0x0F00;
+constexpr int HOME = 0x4700;
+constexpr int END = 0x4F00;
+constexpr int CTRL_HOME = 0x7700;
+constexpr int CTRL_END = 0x7500;
+constexpr int UP = 0x4800;
+constexpr int DOWN = 0x5000;
+constexpr int LEFT = 0x4B00;
+constexpr int RIGHT = 0x4D00;
+constexpr int PGUP = 0x4900;
+constexpr int PGDN = 0x5100;
+constexpr int INS = 0x5200;
+constexpr int DEL = 0x5300;
+constexpr int F1 = 0x3B00;
+constexpr int F2 = 0x3C00;
+constexpr int F3 = 0x3D00;
+constexpr int F4 = 0x3E00;
+constexpr int F5 = 0x3F00;
+constexpr int F6 = 0x4000;
+constexpr int F7 = 0x4100;
+constexpr int F8 = 0x4200;
+constexpr int F9 = 0x4300;
+constexpr int F10 = 0x4400;
+constexpr int CTRL_R = 0x1312;
+constexpr int CTRL_T = 0x1414;
+constexpr int CTRL_U = 0x1615;
+constexpr int CTRL_Y = 0x1519;
+// Not a BIOS code: a left mouse click in mouse mode 3; the click's screen
+// position is in mouse_click_row / mouse_click_col.
+constexpr int MOUSE_CLICK = 0xFE00;
+}  // namespace keys
 
 // The BIOS code a US keyboard gives for a printable character (scan code
 // high, the character low); for control letters 1-26 the Ctrl-letter code.
@@ -166,9 +170,78 @@ int menu_get();
 // ---- forms ---------------------------------------------------------------------
 enum FormConversion : int { CONVERT_NONE = 0, CONVERT_UPPER = 4 };
 enum EntryMode : int { ENTRY_EDIT = 1, ENTRY_CLEAR_FIRST = 2 };
+// Picture templates: '*' any printable, 'A' a letter, 'Y' Y or N, '#' a
+// digit, "<...>" one of the characters listed, anything else itself.
+// The end of the picture position that starts at `p`.
+constexpr const char *picture_position_end(const char *p) {
+    if (*p != '<') return p + 1;
+    const char *end = p + 1;
+    while (*end && *end != '>') ++end;
+    return *end ? end + 1 : end;
+}
+// The number of characters a picture edits.
+constexpr int picture_width(const char *picture) {
+    int width = 0;
+    for (const char *p = picture; *p; p = picture_position_end(p)) ++width;
+    return width;
+}
+// Whether a field of `size` bytes holds what the picture edits and its NUL.
+constexpr bool picture_fits(const char *picture, std::size_t size) {
+    const int width = picture_width(picture);
+    return width > 0 && static_cast<std::size_t>(width) < size;
+}
+// Not constexpr: reached in a constant evaluation it stops the compilation,
+// naming the fault.
+inline void picture_wider_than_its_field() {}
+
+// A picture for a field of N bytes, checked when the program is compiled.
+template <std::size_t N>
+class Picture {
+public:
+    consteval Picture(const char *text) : text_(text) {
+        if (!picture_fits(text, N)) picture_wider_than_its_field();
+    }
+    constexpr const char *text() const { return text_; }
+
+private:
+    const char *text_;
+};
+
+// A picture of W positions of one kind (W times '*': any W characters),
+// for fields whose width is a named constant.
+template <std::size_t W>
+struct RepeatedPicture {
+    char text[W + 1] = {};
+    consteval explicit RepeatedPicture(char position) {
+        for (std::size_t i = 0; i < W; ++i) text[i] = position;
+    }
+};
+
+// A field's buffer with the picture that edits it, for tables of fields of
+// different widths.
+class FormBuffer {
+public:
+    template <std::size_t N>
+    constexpr FormBuffer(char (&buffer)[N], std::type_identity_t<Picture<N>> picture)
+        : buffer_(buffer), size_(N), picture_(picture.text()) {}
+    char *buffer() const { return buffer_; }
+    std::size_t size() const { return size_; }
+    const char *picture() const { return picture_; }
+
+private:
+    char *buffer_;
+    std::size_t size_;
+    const char *picture_;
+};
+
 int form_begin(Attr field_attr, Attr current_attr, int field_count);
-int form_field(int row, int col, char *buffer, const char *picture, int conversion, int id, int entry_mode,
-               Validator validate, int help);
+int form_field(int row, int col, FormBuffer field, int conversion, int id, int entry_mode, Validator validate,
+               int help);
+template <std::size_t N>
+int form_field(int row, int col, char (&buffer)[N], std::type_identity_t<Picture<N>> picture, int conversion,
+               int id, int entry_mode, Validator validate, int help) {
+    return form_field(row, col, FormBuffer(buffer, picture), conversion, id, entry_mode, validate, help);
+}
 int form_key_hook(KeyReader reader, int *last_key);
 int form_read(int start_id);
 
@@ -219,7 +292,13 @@ constexpr int ascii_upper(int ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + '
 
 void trim_right(char *text);
 void trim_left(char *text);
-void set_length(char *text, int n);
+// Pads `text` with blanks, or cuts it, to n characters; never writes past its
+// `size` bytes, so n is held to size - 1.
+void set_length(char *text, std::size_t size, int n);
+template <std::size_t N>
+void set_length(char (&text)[N], int n) {
+    set_length(text, N, n);
+}
 void delete_leading(char *text, int n);
 void insert_leading_spaces(char *text, int n);
 void right_justify(char *text);

@@ -56,11 +56,17 @@ void fill_screen(Cell c) {
 
 const unsigned char border_chars[5][6] = {
     // top-left, top-right, bottom-left, bottom-right, horizontal, vertical
-    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
-    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
-    {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
-    {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},
-    {0xDC, 0xDC, 0xDF, 0xDF, 0xDC, 0xDB},
+    {glyph::SINGLE_TOP_LEFT, glyph::SINGLE_TOP_RIGHT, glyph::SINGLE_BOTTOM_LEFT, glyph::SINGLE_BOTTOM_RIGHT,
+     glyph::SINGLE_HORIZONTAL, glyph::SINGLE_VERTICAL},
+    {glyph::DOUBLE_TOP_LEFT, glyph::DOUBLE_TOP_RIGHT, glyph::DOUBLE_BOTTOM_LEFT, glyph::DOUBLE_BOTTOM_RIGHT,
+     glyph::DOUBLE_HORIZONTAL, glyph::DOUBLE_VERTICAL},
+    {glyph::DOUBLE_SIDES_TOP_LEFT, glyph::DOUBLE_SIDES_TOP_RIGHT, glyph::DOUBLE_SIDES_BOTTOM_LEFT,
+     glyph::DOUBLE_SIDES_BOTTOM_RIGHT, glyph::SINGLE_HORIZONTAL, glyph::DOUBLE_VERTICAL},
+    {glyph::DOUBLE_TOPS_TOP_LEFT, glyph::DOUBLE_TOPS_TOP_RIGHT, glyph::DOUBLE_TOPS_BOTTOM_LEFT,
+     glyph::DOUBLE_TOPS_BOTTOM_RIGHT, glyph::DOUBLE_HORIZONTAL, glyph::SINGLE_VERTICAL},
+    // the block style: half blocks above and below, full blocks at the sides
+    {glyph::LOWER_HALF_BLOCK, glyph::LOWER_HALF_BLOCK, glyph::UPPER_HALF_BLOCK, glyph::UPPER_HALF_BLOCK,
+     glyph::LOWER_HALF_BLOCK, glyph::FULL_BLOCK},
 };
 
 void draw_border(const Window &w) {
@@ -68,7 +74,7 @@ void draw_border(const Window &w) {
     const unsigned char *b = border_chars[w.style];
     for (int c = w.left + 1; c < w.right; ++c) {
         put(w.top, c, b[4], w.border_attr);
-        put(w.bottom, c, w.style == 4 ? 0xDF : b[4], w.border_attr);
+        put(w.bottom, c, w.style == 4 ? glyph::UPPER_HALF_BLOCK : b[4], w.border_attr);
     }
     for (int r = w.top + 1; r < w.bottom; ++r) {
         put(r, w.left, b[5], w.border_attr);
@@ -165,20 +171,20 @@ InputEvent wait_event(long long deadline) {
 // The key a mouse event stands for in the current mode, or 0.
 int translate_mouse(const InputEvent &ev) {
     if (mouse_mode_now == 0) return 0;
-    if (ev.button == 2) return KEY_ESC;
+    if (ev.button == 2) return keys::ESC;
     if (ev.button == 1) {
-        if (mouse_mode_now == 1) return KEY_ENTER;
+        if (mouse_mode_now == 1) return keys::ENTER;
         mouse_click_row = ev.row;
         mouse_click_col = ev.col;
-        return KEY_MOUSE_CLICK;
+        return keys::MOUSE_CLICK;
     }
     if (mouse_mode_now != 1) return 0;
     int key = 0;
     if (last_mouse_row >= 0) {
-        if (ev.row < last_mouse_row) key = KEY_UP;
-        else if (ev.row > last_mouse_row) key = KEY_DOWN;
-        else if (ev.col < last_mouse_col) key = KEY_LEFT;
-        else if (ev.col > last_mouse_col) key = KEY_RIGHT;
+        if (ev.row < last_mouse_row) key = keys::UP;
+        else if (ev.row > last_mouse_row) key = keys::DOWN;
+        else if (ev.col < last_mouse_col) key = keys::LEFT;
+        else if (ev.col > last_mouse_col) key = keys::RIGHT;
     }
     last_mouse_row = ev.row;
     last_mouse_col = ev.col;
@@ -622,11 +628,11 @@ void drop_stuffed_keys() { key_queue.clear(); }
 int get_choice(const char *valid_keys, char default_char) {
     for (;;) {
         int key = get_key();
-        if (key == KEY_ESC) {
+        if (key == keys::ESC) {
             kit_error = KE_ESC;
             return 0;
         }
-        char ch = key == KEY_ENTER ? default_char : static_cast<char>(key & 0xFF);
+        char ch = key == keys::ENTER ? default_char : static_cast<char>(key & 0xFF);
         if (ch == 0) continue;
         for (const char *p = valid_keys; *p; ++p) {
             if (ascii_upper(static_cast<unsigned char>(*p)) == ascii_upper(static_cast<unsigned char>(ch))) {

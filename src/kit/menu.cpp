@@ -129,21 +129,21 @@ int menu_get() {
         draw_all(m, current);
         int key = get_key();
         int chosen = -1;
-        if (key == KEY_ESC) {
+        if (key == keys::ESC) {
             close_window();
             kit_error = KE_ESC;
             return 0;
-        } else if (key == KEY_UP) {
+        } else if (key == keys::UP) {
             current = (current + n - 1) % n;
-        } else if (key == KEY_DOWN) {
+        } else if (key == keys::DOWN) {
             current = (current + 1) % n;
-        } else if (key == KEY_HOME || key == KEY_PGUP) {
+        } else if (key == keys::HOME || key == keys::PGUP) {
             current = 0;
-        } else if (key == KEY_END || key == KEY_PGDN) {
+        } else if (key == keys::END || key == keys::PGDN) {
             current = n - 1;
-        } else if (key == KEY_ENTER) {
+        } else if (key == keys::ENTER) {
             chosen = static_cast<int>(current);
-        } else if (key == KEY_MOUSE_CLICK) {
+        } else if (key == keys::MOUSE_CLICK) {
             chosen = item_at_click(m);
         } else if ((key & 0xFF) >= 0x20 && (key & 0xFF) < 0x7F) {
             int typed = ascii_upper(key & 0xFF);

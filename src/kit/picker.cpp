@@ -112,7 +112,7 @@ char *pick_file(int top, int left, int bottom, int right, int style, Attr border
         if (row >= first_row + height) first_row = row - height + 1;
         draw();
         int key = get_key();
-        if (key == KEY_ESC) {
+        if (key == keys::ESC) {
             close_window();
             cursor_hidden(was_visible);
             kit_error = KE_ESC;
@@ -120,16 +120,16 @@ char *pick_file(int top, int left, int bottom, int right, int style, Attr border
         }
         int chosen = -1;
         switch (key) {
-        case KEY_LEFT: current = std::max(0, current - 1); break;
-        case KEY_RIGHT: current = std::min(count - 1, current + 1); break;
-        case KEY_UP: if (current >= columns) current -= columns; break;
-        case KEY_DOWN: if (current + columns < count) current += columns; break;
-        case KEY_PGUP: current = std::max(current % columns, current - columns * height); break;
-        case KEY_PGDN: current = std::min(count - 1, current + columns * height); break;
-        case KEY_HOME: current = 0; break;
-        case KEY_END: current = count - 1; break;
-        case KEY_ENTER: chosen = current; break;
-        case KEY_MOUSE_CLICK: {
+        case keys::LEFT: current = std::max(0, current - 1); break;
+        case keys::RIGHT: current = std::min(count - 1, current + 1); break;
+        case keys::UP: if (current >= columns) current -= columns; break;
+        case keys::DOWN: if (current + columns < count) current += columns; break;
+        case keys::PGUP: current = std::max(current % columns, current - columns * height); break;
+        case keys::PGDN: current = std::min(count - 1, current + columns * height); break;
+        case keys::HOME: current = 0; break;
+        case keys::END: current = count - 1; break;
+        case keys::ENTER: chosen = current; break;
+        case keys::MOUSE_CLICK: {
             int r = mouse_click_row - w->itop(), c = mouse_click_col - w->ileft();
             int i = (first_row + r) * columns + c / col_width;
             if (r >= 0 && r < height && c >= 0 && c < columns * col_width && i < count) chosen = i;

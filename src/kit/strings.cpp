@@ -20,8 +20,11 @@ void trim_left(char *text) {
     std::memset(text + len - lead, ' ', lead);
 }
 
-void set_length(char *text, int n) {
-    int len = static_cast<int>(std::strlen(text));
+void set_length(char *text, std::size_t size, int n) {
+    if (size == 0) return;
+    if (n < 0) n = 0;
+    if (static_cast<std::size_t>(n) >= size) n = static_cast<int>(size - 1);
+    int len = static_cast<int>(strnlen(text, size));
     for (int i = len; i < n; ++i) text[i] = ' ';
     text[n] = '\0';
 }

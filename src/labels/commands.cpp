@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "labels/labels.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -17,12 +18,12 @@ bool sort_failed = false;
 void count_labels() {
     full_menu_start_item = 2;
     open_label_file_read();
-    open_window_or_die(15, 6, 17, 23, 1, 0x74, 0x74);
+    open_window_or_die(15, 6, 17, 23, 1, colours::NOTICE, colours::NOTICE);
     shadow_if_colour();
-    window_title("[ Labels ]", 2, 0x74);
+    window_title("[ Labels ]", 2, colours::NOTICE);
     std::uint32_t count = 0;
     for (;;) {
-        print_formatted_at(0, count < 100 ? 7 : 6, 0x74, "%lu", static_cast<unsigned long>(count));
+        print_formatted_at(0, count < 100 ? 7 : 6, colours::NOTICE, "%lu", static_cast<unsigned long>(count));
         if (!read_label_record()) break;
         ++count;
     }
@@ -34,7 +35,8 @@ void count_labels() {
 void delete_label_file() {
     full_menu_start_item = 3;
     short_menu_start_item = 2;
-    open_message_window(12, 3, 15, 25, 0x74, 0x74, {"Delete VORN.LBL... ", "are you sure? [y/N]"});
+    open_message_window(12, 3, 15, 25, colours::NOTICE, colours::NOTICE,
+                        {"Delete VORN.LBL... ", "are you sure? [y/N]"});
     goto_rc(1, 18);
     beep_error();
     cursor_hidden(1);
@@ -46,9 +48,9 @@ void delete_label_file() {
         // name is not the user's labels.
         for (const char *name : {"VORN.LBL", "VORN.BAK"})
             if (regular_file(name)) unlink(name);
-        print_at(1, 16, 0x74, "Yes");
+        print_at(1, 16, colours::NOTICE, "Yes");
         label_file_present = 0;
-        open_message_window(18, 3, 20, 26, 0x6E, 0x6E, {"VORN.LBL was deleted"});
+        open_message_window(18, 3, 20, 26, colours::DONE_NOTICE, colours::DONE_NOTICE, {"VORN.LBL was deleted"});
         beep_notice();
         acknowledge_menu_message();
     }
@@ -58,7 +60,7 @@ void delete_label_file() {
 namespace {
 
 void show_sort_step() {
-    window_putc(0xDB);
+    show_step();
     kit_flush_display();  // a long sort shows how far it got
 }
 
@@ -67,17 +69,17 @@ void show_sort_step() {
 void sort_labels() {
     full_menu_start_item = 9;
     sort_failed = false;
-    open_window_or_die(15, 3, 17, 25, 1, 0x4F, 0x4F);
+    open_window_or_die(15, 3, 17, 25, 1, colours::WORKING, colours::WORKING);
     shadow_if_colour();
     cursor_hidden(0);
-    window_puts(" Sorting \xB0\xB0\xB0\xB0\xB0\b\b\b\b\b");
+    start_step_bar(" Sorting ");
     if (!sort_label_file(show_sort_step)) {
         sort_failed = true;
         close_window();
         show_menu_refusal(14, 3, 18, 26, {"Sort failed, the    ", "label file was left ", "as it was.          "});
         return;
     }
-    window_putc(0xDB);
+    show_step();
     window_puts(" done!");
     if (!sort_called_from_print) {
         beep_notice();

@@ -99,42 +99,43 @@ void make_sort_key() {
     c[0] = ' ';
     for (int i = 0; i < 15; ++i) c[i + 1] = qso.call_sign[i] == '\0' ? ' ' : qso.call_sign[i];
 
-    char *k = label_header - 1;  // k[1]..k[7] are the key's positions
+    // The key's positions 1..7 as label_header[0..6], named as counted.
+    auto k = [](int position) -> char & { return label_header[position - 1]; };
     std::memset(label_header, ' ', 24);
     label_header[24] = '\0';
     std::memcpy(label_header + 8, c + 1, 15);
     label_header[7] = '$';
 
     if (is_digit(c[1]) && is_digit(c[3])) {
-        k[1] = '3';
+        k(1) = '3';
     } else if ((c[1] == 'A' && c[2] >= 'A' && c[2] <= 'L') || c[1] == 'K' || c[1] == 'N' || c[1] == 'W') {
-        k[1] = '1';
+        k(1) = '1';
         if (is_letter(c[2])) {
-            std::memcpy(k + 2, c + 3, 4);
-            if (c[5] == ' ') k[5] = ' ';
-            k[6] = c[1];
-            k[7] = c[2];
+            std::memcpy(&k(2), c + 3, 4);
+            if (c[5] == ' ') k(5) = ' ';
+            k(6) = c[1];
+            k(7) = c[2];
         } else {
-            std::memcpy(k + 2, c + 2, 4);
-            k[7] = c[1];
+            std::memcpy(&k(2), c + 2, 4);
+            k(7) = c[1];
         }
-        if (k[2] == '0') k[2] = 'A';
+        if (k(2) == '0') k(2) = 'A';
     } else {
-        k[1] = '2';
-        k[2] = c[1];
+        k(1) = '2';
+        k(2) = c[1];
         if (is_digit(c[2]) && is_digit(c[3])) {
-            k[3] = 'Z';
-            k[4] = 'Z';
+            k(3) = 'Z';
+            k(4) = 'Z';
         } else {
-            if (k[2] == 'R') k[2] = 'U';
+            if (k(2) == 'R') k(2) = 'U';
             if (is_letter(c[2])) {
-                k[3] = k[2] == 'U' ? ' ' : c[2];
-                std::memcpy(k + 4, c + 3, 4);
-                if (k[2] == 'J' && k[3] >= 'A' && k[3] <= 'S') k[3] = k[5] = k[6] = k[7] = ' ';
+                k(3) = k(2) == 'U' ? ' ' : c[2];
+                std::memcpy(&k(4), c + 3, 4);
+                if (k(2) == 'J' && k(3) >= 'A' && k(3) <= 'S') k(3) = k(5) = k(6) = k(7) = ' ';
             } else {
-                std::memcpy(k + 4, c + 2, 4);
+                std::memcpy(&k(4), c + 2, 4);
             }
-            if (k[4] == '0') k[4] = 'A';
+            if (k(4) == '0') k(4) = 'A';
         }
     }
     trim_right(label_header);

@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -14,7 +15,6 @@ namespace vorn {
 
 namespace {
 
-constexpr Attr ALIGN_ATTR = 0x60;
 
 constexpr const char *ruler = ALIGNMENT_RULER;
 constexpr const char *digits = ALIGNMENT_DIGITS;
@@ -36,25 +36,25 @@ bool print_dot_matrix_test_label() {
 }
 
 void show_nlq_note() {
-    open_window_or_die(7, 14, 9, 65, 1, 0xB0, 0x30);
+    open_window_or_die(7, 14, 9, 65, 1, colours::NOTE_BORDER, colours::NOTE_TEXT);
     shadow_if_colour();
-    window_title("[ NOTE ]", 2, 0xB0);
-    print_centered(0, 0x30, "Use near letter quality (NLQ) for better labels!");
+    window_title("[ NOTE ]", 2, colours::NOTE_BORDER);
+    print_centered(0, colours::NOTE_TEXT, "Use near letter quality (NLQ) for better labels!");
     get_key_timeout(91);
     close_window();
     beep_notice();
 }
 
 void open_alignment_window() {
-    open_window_or_die(15, 6, 17, 23, 1, ALIGN_ATTR, ALIGN_ATTR);
+    open_window_or_die(15, 6, 17, 23, 1, colours::ALIGN_PROGRESS, colours::ALIGN_PROGRESS);
     shadow_if_colour();
-    border_text("[Align Labels]", 0, 2, ALIGN_ATTR);
-    border_text("[Printed]", 1, 4, ALIGN_ATTR);
+    border_text("[Align Labels]", 0, 2, colours::ALIGN_PROGRESS);
+    border_text("[Printed]", 1, 4, colours::ALIGN_PROGRESS);
     labels_printed = 0;
-    print_at(0, 7, ALIGN_ATTR, "0");
+    print_at(0, 7, colours::ALIGN_PROGRESS, "0");
 }
 
-void show_alignment_progress() { show_labels_printed(ALIGN_ATTR); }
+void show_alignment_progress() { show_labels_printed(colours::ALIGN_PROGRESS); }
 
 // A port that takes a PDF gets a sheet of test labels, with the screens of
 // the printer's own alignment run.
@@ -122,7 +122,7 @@ void print_laser_alignment_page() {
             return;
         }
         labels_printed += 2;
-        show_labels_printed(ALIGN_ATTR);
+        show_labels_printed(colours::ALIGN_PROGRESS);
     }
     beep_notice();
     acknowledge_menu_message();

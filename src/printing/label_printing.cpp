@@ -5,6 +5,7 @@
 #include "printing/label_layout.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -12,9 +13,8 @@ namespace vorn {
 
 namespace {
 
-constexpr Attr PROGRESS_ATTR = 0x30;
 
-void show_progress() { show_labels_printed(PROGRESS_ATTR); }
+void show_progress() { show_labels_printed(colours::PRINT_PROGRESS); }
 
 // The automatic sort before printing, with its window left standing briefly.
 void sort_before_printing() {
@@ -34,11 +34,11 @@ void print_all_labels() {
     if (!labels_sorted && options.auto_sort[0] == 'Y') sort_before_printing();
 
     open_label_file_read();
-    open_window_or_die(15, 6, 17, 23, 1, PROGRESS_ATTR, PROGRESS_ATTR);
+    open_window_or_die(15, 6, 17, 23, 1, colours::PRINT_PROGRESS, colours::PRINT_PROGRESS);
     shadow_if_colour();
-    border_text("[Labels Printed]", 0, 1, PROGRESS_ATTR);
+    border_text("[Labels Printed]", 0, 1, colours::PRINT_PROGRESS);
     labels_printed = 0;
-    print_at(0, 7, PROGRESS_ATTR, "0");
+    print_at(0, 7, colours::PRINT_PROGRESS, "0");
 
     SheetTarget sheets = port_sheet_target();
     if (sheets.kind != SheetTarget::Kind::NONE) {

@@ -9,6 +9,7 @@
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -70,15 +71,15 @@ std::string printer_port_line(const std::string &reason) {
 // the bottom row, clear of the window and of the menu behind it.
 bool printer_error_retry(const char *reason) {
     beep_error();
-    open_message_window(13, 54, 19, 76, 0xCF, 0x4F,
+    open_message_window(13, 54, 19, 76, colours::ERROR_BLINK, colours::ERROR,
                         {"Printer error - fix", "problem and press  ", "any key to continue", "or <Esc> to return ",
                          "to main menu!      "});
-    open_window_or_die(24, 0, 24, 79, 5, 0x4F, 0x4F);
-    print_at(0, 1, 0x4F, printer_port_line(reason).substr(0, 78).c_str());
+    open_window_or_die(24, 0, 24, 79, 5, colours::ERROR, colours::ERROR);
+    print_at(0, 1, colours::ERROR, printer_port_line(reason).substr(0, 78).c_str());
     int key = get_key();
     close_window();
     close_window();
-    return key != KEY_ESC;
+    return key != keys::ESC;
 }
 
 // Repeats one printer step until it succeeds or the user aborts.

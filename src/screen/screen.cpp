@@ -6,7 +6,9 @@
 #include <string>
 
 #include "config/config.h"
+#include "kit/cp437.h"
 #include "platform/break_state.h"
+#include "screen/colours.h"
 #include "shell/shell.h"
 
 namespace vorn {
@@ -41,7 +43,7 @@ void beep_notice() {
 }
 
 void shadow_if_colour() {
-    if (options.color[0] == 'Y') window_shadow(1, 0x07);
+    if (options.color[0] == 'Y') window_shadow(1, colours::SHADOW);
 }
 
 void decorate_menu() {
@@ -54,8 +56,8 @@ void lift_form_window() { move_window(form_lifted_row, form_lifted_col); }
 void lower_form_window() { move_window(form_home_row, form_home_col); }
 
 void goto_form_field() {
-    stuff_key(KEY_CTRL_HOME);
-    for (int i = 1; i < target_field; ++i) stuff_key(KEY_ENTER);
+    stuff_key(keys::CTRL_HOME);
+    for (int i = 1; i < target_field; ++i) stuff_key(keys::ENTER);
 }
 
 void open_window_or_die(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr) {
@@ -70,15 +72,25 @@ void open_message_window(int top, int left, int bottom, int right, Attr border_a
     for (const char *line : lines) print_centered(row++, text_attr, line);
 }
 
+void start_step_bar(const char *text) {
+    constexpr int STEPS = 5;
+    std::string bar(text);
+    bar.append(STEPS, static_cast<char>(glyph::LIGHT_SHADE));
+    bar.append(STEPS, '\b');
+    window_puts(bar.c_str());
+}
+
+void show_step() { window_putc(glyph::FULL_BLOCK); }
+
 void show_menu_refusal(int top, int left, int bottom, int right, std::initializer_list<const char *> lines) {
     beep_error();
-    open_message_window(top, left, bottom, right, 0x4F, 0x4F, lines);
+    open_message_window(top, left, bottom, right, colours::ERROR, colours::ERROR, lines);
     acknowledge_menu_message();
 }
 
 void show_form_refusal(int bottom, int right, std::initializer_list<const char *> lines) {
     lift_form_window();
-    open_message_window(19, 7, bottom, right, 0x4F, 0x4F, lines);
+    open_message_window(19, 7, bottom, right, colours::ERROR, colours::ERROR, lines);
     beep_error();
     acknowledge_form_message();
     lower_form_window();
@@ -89,9 +101,9 @@ namespace {
 // The "Press any key" wait shared by both acknowledgements: it closes its
 // own window and the caller's message window.
 void acknowledge_at(int top, int left, int bottom, int right, bool hide_cursor) {
-    open_window_or_die(top, left, bottom, right, 1, 0x0C, 0x0C);
+    open_window_or_die(top, left, bottom, right, 1, colours::KEY_WAIT, colours::KEY_WAIT);
     shadow_if_colour();
-    print_centered(0, 0x8C, "Press any key");
+    print_centered(0, colours::KEY_WAIT_TEXT, "Press any key");
     mouse_mode_push(3);
     if (hide_cursor) cursor_hidden(0);
     get_key_timeout(1092);
@@ -108,8 +120,8 @@ void acknowledge_menu_message() { acknowledge_at(15, 56, 17, 72, false); }
 void acknowledge_form_message() { acknowledge_at(19, 55, 21, 71, true); }
 
 void final_key_wait() {
-    open_window_or_die(23, 65, 23, 77, 5, 0x0C, 0x0C);
-    print_centered(0, 0x8C, "Press a key");
+    open_window_or_die(23, 65, 23, 77, 5, colours::KEY_WAIT, colours::KEY_WAIT);
+    print_centered(0, colours::KEY_WAIT_TEXT, "Press a key");
     mouse_mode_push(3);
     get_key_timeout(1092);
     mouse_mode_pop();
@@ -156,7 +168,7 @@ void fatal_error(int code) {
     set_idle_hook(nullptr);
     close_all_windows();
     draw_background();
-    open_window(9, 20, 13, 58, 1, 0x4F, 0x4F);
+    open_window(9, 20, 13, 58, 1, colours::ERROR, colours::ERROR);
     shadow_if_colour();
     goto_rc(0, 1);
     window_printf("%s", fatal_message(code));

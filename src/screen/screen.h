@@ -43,6 +43,11 @@ void show_menu_refusal(int top, int left, int bottom, int right, std::initialize
 // 19, column 7, the error beep, the acknowledgement, the form put back.
 void show_form_refusal(int bottom, int right, std::initializer_list<const char *> lines);
 
+// The "Saving" and "Sorting" bar: the text and five light shades, the
+// cursor left on the first; each step then puts a full block over one.
+void start_step_bar(const char *text);
+void show_step();
+
 // Opens a window; a failure is fatal_error(1).
 void open_window_or_die(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr);
 

@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -73,7 +74,7 @@ void draw_screen_frame() {
 }
 
 void draw_background() {
-    open_window_or_die(0, 0, 24, 79, 5, 0x00, 0x2A);
+    open_window_or_die(0, 0, 24, 79, 5, colours::WALLPAPER_BORDER, colours::WALLPAPER);
     if (options.color[0] == 'Y' && options.wallpaper[0] == 'Y') window_puts(wallpaper_text().c_str());
     for (int col = 0; col < SCREEN_COLS; ++col) background_row[col] = screen_cell(DATE_ROW, col);
     date_line_shown = 0;
@@ -85,7 +86,7 @@ void draw_date_line() {
     const int month = (today_text[0] - '0') * 10 + (today_text[1] - '0');
     std::snprintf(year_text, sizeof year_text, "%04u", static_cast<unsigned>(current_year()) % 10000u);
     std::snprintf(date_line_text, sizeof date_line_text, "%.2s-%.4s-%.4s", day, month_name(month), year_text);
-    print_screen_at(DATE_ROW, DATE_COL, 0x0F, date_line_text);
+    print_screen_at(DATE_ROW, DATE_COL, colours::DATE_LINE, date_line_text);
 
     const int length = static_cast<int>(std::strlen(date_line_text));
     for (int col = DATE_COL + length; col < DATE_COL + date_line_shown; ++col) {
@@ -98,21 +99,21 @@ void draw_date_line() {
 void refresh_clock() {
     const char *now = time_string(1);
     if (std::strcmp(now, clock_text) == 0) return;
-    print_screen_at(DATE_ROW, CLOCK_COL, 0x0F, now);
+    print_screen_at(DATE_ROW, CLOCK_COL, colours::DATE_LINE, now);
     std::snprintf(clock_text, sizeof clock_text, "%s", now);
     if (std::strcmp(date_string(5), today_text) != 0) draw_date_line();
 }
 
 void draw_title_windows() {
-    open_window_or_die(0, 16, 4, 64, 1, 0x4E, 0x4E);
+    open_window_or_die(0, 16, 4, 64, 1, colours::TITLE_BORDER, colours::TITLE_BORDER);
     shadow_if_colour();
-    print_centered(0, 0x4F, "VORN(tm) QSL Label Printer  Version 5.5");
-    print_centered(1, 0x4F, "From QSO records to printed QSL labels");
+    print_centered(0, colours::TITLE_TEXT, "VORN(tm) QSL Label Printer  Version 5.5");
+    print_centered(1, colours::TITLE_TEXT, "From QSO records to printed QSL labels");
 
-    open_window_or_die(7, 16, 8, 64, 5, 0x5E, 0x5E);
+    open_window_or_die(7, 16, 8, 64, 5, colours::SORT_BANNER, colours::SORT_BANNER);
     shadow_if_colour();
-    print_centered(0, 0x5E, "Labels are sorted in SORTF 2.37 order");
-    print_centered(1, 0x5E, "by VORN's own built-in sort");
+    print_centered(0, colours::SORT_BANNER, "Labels are sorted in SORTF 2.37 order");
+    print_centered(1, colours::SORT_BANNER, "by VORN's own built-in sort");
 }
 
 void frame_reset_state() {

@@ -12,6 +12,7 @@
 #include "labels/labels.h"
 #include "platform/break_state.h"
 #include "printing/printing.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -52,12 +53,12 @@ namespace {
 
 void define_main_menu(int top, int left, int bottom, int right, const MainMenuItem *items, int count,
                       int start_item, int bar_width) {
-    menu_begin(top, left, bottom, right, 1, 0x1E, 0x1E, decorate_main_menu, count);
+    menu_begin(top, left, bottom, right, 1, colours::MENU_BORDER, colours::MENU_BORDER, decorate_main_menu, count);
     for (int i = 0; i < count; ++i) {
         const MainMenuItem &item = items[i];
         menu_item(item.row, 0, item.text, item.hot_key, item.tag, item.flags, item.command, 0, 0);
     }
-    menu_end(start_item, 2, bar_width, 1, 0x1B, 0x1F, 0, 0x71);
+    menu_end(start_item, 2, bar_width, 1, colours::MENU_TEXT, colours::MENU_HOT_KEY, 0, colours::MENU_BAR);
 }
 
 void run_defined_menu(int failure_code) {
@@ -130,16 +131,16 @@ void run_main_menu() {
 void decorate_main_menu() {
     cursor_hidden(0);
     shadow_if_colour();
-    window_title("[ Main Menu ]", 2, 0x1E);
+    window_title("[ Main Menu ]", 2, colours::MENU_BORDER);
 }
 
 void request_quit() { quit_requested = 1; }
 
 void confirm_quit() {
-    open_window_or_die(14, 29, 18, 50, 1, 0x60, 0x60);
+    open_window_or_die(14, 29, 18, 50, 1, colours::QUESTION, colours::QUESTION);
     shadow_if_colour();
     beep_error();
-    print_centered(1, 0x60, "Quit VORN? [y/N]");
+    print_centered(1, colours::QUESTION, "Quit VORN? [y/N]");
     goto_rc(1, 16);
     cursor_hidden(1);
 
@@ -173,11 +174,11 @@ void show_about_box() {
         {13, "Good DX and 73!"},
     };
     short_menu_start_item = 1;
-    open_window_or_die(7, 2, 22, 76, 1, 0x1B, 0x1B);
+    open_window_or_die(7, 2, 22, 76, 1, colours::DIALOG, colours::DIALOG);
     shadow_if_colour();
-    window_title("[ About VORN ]", 2, 0x1B);
-    for (const auto &line : about_lines) print_centered(line.row, 0x1F, line.text);
-    print_at(13, 59, 0x9C, "Press any key");
+    window_title("[ About VORN ]", 2, colours::DIALOG);
+    for (const auto &line : about_lines) print_centered(line.row, colours::DIALOG_LABEL, line.text);
+    print_at(13, 59, colours::ABOUT_KEY_WAIT, "Press any key");
 
     mouse_mode_push(3);
     get_key_timeout(1092);
@@ -191,11 +192,11 @@ void show_exit_screen() {
     draw_background();
     cursor_hidden(0);
 
-    open_window_or_die(10, 17, 14, 62, 1, 0x1F, 0x1F);
+    open_window_or_die(10, 17, 14, 62, 1, colours::FAREWELL, colours::FAREWELL);
     shadow_if_colour();
-    print_at(1, 2, 0x1F, "Thanks for using VORN(tm) -");
-    print_at(1, 30, 0x9F, "73");
-    print_at(1, 33, 0x1F, "es gud DX!");
+    print_at(1, 2, colours::FAREWELL, "Thanks for using VORN(tm) -");
+    print_at(1, 30, colours::FAREWELL_73, "73");
+    print_at(1, 33, colours::FAREWELL, "es gud DX!");
 
     if (sound_on) {
         // "73" in Morse, one unit one tick: each tone and the pause after it.

@@ -114,8 +114,8 @@ TEST_F(ConfigBlockTest, SaveKeyReaderTurnsF2AndF6IntoAcceptance) {
     struct Case {
         int key, returned, request;
     } cases[] = {
-        {KEY_F2, KEY_CTRL_ENTER, 2},   {KEY_CTRL_ENTER, KEY_CTRL_ENTER, 2}, {KEY_F6, KEY_CTRL_ENTER, 6},
-        {KEY_ESC, KEY_ESC, 0},         {KEY_ENTER, KEY_ENTER, 0},           {KEY_F3, KEY_F3, 0},
+        {keys::F2, keys::CTRL_ENTER, 2},   {keys::CTRL_ENTER, keys::CTRL_ENTER, 2}, {keys::F6, keys::CTRL_ENTER, 6},
+        {keys::ESC, keys::ESC, 0},         {keys::ENTER, keys::ENTER, 0},           {keys::F3, keys::F3, 0},
         {key_for_char('y'), key_for_char('y'), 0},
     };
     for (const Case &c : cases) {
@@ -148,7 +148,7 @@ TEST_F(ConfigBlockTest, SaveNoticesLiftTheFormAndFollowTheSoundOptionAsChanged) 
         open_window(6, 7, 18, 71, 1, 0x1B, 0x1B);
         ScreenRecorder::install();
         pause(2);
-        keys({KEY_SPACE});
+        keys({keys::SPACE});
         EXPECT_EQ(run(c.notice), RAN_TO_END);
 
         const ScreenShot *shown = ScreenRecorder::first_with(c.first);

@@ -38,12 +38,12 @@ protected:
         prepare();
     }
     void enter_times(int n) {
-        for (int i = 0; i < n; ++i) keys({KEY_ENTER});
+        for (int i = 0; i < n; ++i) keys({keys::ENTER});
     }
     // Acknowledges a message after the recorder has seen it.
     void acknowledge() {
         pause(2);
-        keys({KEY_SPACE});
+        keys({keys::SPACE});
     }
     std::pair<int, int> cursor() const {
         int r = -1, c = -1;
@@ -89,7 +89,7 @@ TEST_F(DialogTest, PrinterAndMonthEchoesFollowTheTypedValue) {
         SCOPED_TRACE(c.shown);
         fresh();
         enter_times(c.enters);
-        keys({key_for_char(c.typed), KEY_ESC});
+        keys({key_for_char(c.typed), keys::ESC});
         EXPECT_EQ(run(configure_dialog), RAN_TO_END);
         const ScreenShot *typed = ScreenRecorder::last();
         ASSERT_NE(typed, nullptr);
@@ -114,20 +114,20 @@ TEST_F(DialogTest, RefusedValuesShowTheirMessageAndKeepTheCursorInTheField) {
         int bottom;  // of the message window
         std::vector<std::string> lines;
     } cases[] = {
-        {0, KEY_CTRL_U, 1, 52, 21, {"Must be (Y)es or (N)o!"}},
-        {1, KEY_CTRL_U, 3, 28, 22, {"Must be (E)nglish or (R)oman:", "  (Jan - Dec) or (I - XII)!  "}},
+        {0, keys::CTRL_U, 1, 52, 21, {"Must be (Y)es or (N)o!"}},
+        {1, keys::CTRL_U, 3, 28, 22, {"Must be (E)nglish or (R)oman:", "  (Jan - Dec) or (I - XII)!  "}},
         {1, key_for_char('x'), 3, 28, 22, {"Must be (E)nglish or (R)oman:"}},
         {3, key_for_char('x'), 5, 24, 23,
          {"Must be (E)pson, (I)BM Proprinter, ", "HP LaserJet Series (2), Series (3),", "or Series (4)!"}},
-        {4, KEY_CTRL_U, 7, 16, 21, {"Must be 1, 2, or 3!"}},
-        {8, KEY_CTRL_U, 9, 57, 21, {"Must be 0 - 9!"}},
+        {4, keys::CTRL_U, 7, 16, 21, {"Must be 1, 2, or 3!"}},
+        {8, keys::CTRL_U, 9, 57, 21, {"Must be 0 - 9!"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines[0]);
         fresh();
         enter_times(c.enters);
         keys({c.key});
-        if (c.key == KEY_CTRL_U) keys({KEY_ENTER});
+        if (c.key == keys::CTRL_U) keys({keys::ENTER});
         acknowledge();
         EXPECT_EQ(run(configure_dialog), SCRIPT_EXHAUSTED);
 
@@ -173,8 +173,8 @@ TEST_F(DialogTest, ConfigureBeepsBeforeItsRefusalAndTheLinesEditorAfterIt) {
         bool beep_first;
         int form_top_at_beep;  // home row when the beep comes first, lifted row otherwise
     } cases[] = {
-        {configure_dialog, {KEY_CTRL_U, KEY_ENTER}, "Must be (Y)es or (N)o!", true, 6},
-        {edit_user_lines, {key_for_char('$'), KEY_ENTER}, "Dollar sign ($) not allowed!", false, 6},
+        {configure_dialog, {keys::CTRL_U, keys::ENTER}, "Must be (Y)es or (N)o!", true, 6},
+        {edit_user_lines, {key_for_char('$'), keys::ENTER}, "Dollar sign ($) not allowed!", false, 6},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -183,7 +183,7 @@ TEST_F(DialogTest, ConfigureBeepsBeforeItsRefusalAndTheLinesEditorAfterIt) {
         watcher.message = c.message;
         for (int key : c.keys) watcher.push_key(key);
         watcher.push_pause(2);
-        watcher.push_key(KEY_SPACE);
+        watcher.push_key(keys::SPACE);
         kit_start(watcher);
         const int ended = run(c.dialog);
         kit_start(backend);
@@ -205,9 +205,9 @@ TEST_F(DialogTest, RefusedPrinterLeavesTheEchoAreaBlank) {
 }
 
 TEST_F(DialogTest, AcceptingTheFormWithoutARequestShowsItAgainAndStoresNothing) {
-    keys({KEY_CTRL_END, key_for_char('7')});
+    keys({keys::CTRL_END, key_for_char('7')});
     pause(2);
-    keys({KEY_ESC});
+    keys({keys::ESC});
     EXPECT_EQ(run(configure_dialog), RAN_TO_END);
     const ScreenShot *again = ScreenRecorder::last();
     ASSERT_NE(again, nullptr);
@@ -218,7 +218,7 @@ TEST_F(DialogTest, AcceptingTheFormWithoutARequestShowsItAgainAndStoresNothing) 
     EXPECT_EQ(config_block()[8], '5');
 
     pause(1);
-    keys({KEY_ESC});
+    keys({keys::ESC});
     EXPECT_EQ(run(configure_dialog), RAN_TO_END);
     EXPECT_EQ(ScreenRecorder::last()->char_at(CFG_ROW + 9, CFG_COL + 57), '7') << "shown when opened again";
 }
@@ -227,9 +227,9 @@ TEST_F(DialogTest, F2AppliesTheOptionsForThisSessionAndRedrawsTheFrame) {
     backend.set_wall_clock(1993, 12, 10, 14, 35, 0);
     use_program_copy(work_dir);
     const std::string before = whole_file(program_path);
-    keys({KEY_ENTER, key_for_char('r')});  // month: Roman
+    keys({keys::ENTER, key_for_char('r')});  // month: Roman
     enter_times(3);
-    keys({key_for_char('n'), KEY_F2});     // Color: N
+    keys({key_for_char('n'), keys::F2});     // Color: N
     acknowledge();
     EXPECT_EQ(run(configure_dialog), RAN_TO_END);
 
@@ -248,9 +248,9 @@ TEST_F(DialogTest, F2AppliesTheOptionsForThisSessionAndRedrawsTheFrame) {
 }
 
 TEST_F(DialogTest, F2OnARefusedFieldIsCarriedOutAtTheNextAcceptance) {
-    keys({KEY_CTRL_U, KEY_F2});
+    keys({keys::CTRL_U, keys::F2});
     acknowledge();
-    keys({key_for_char('n'), KEY_CTRL_END, KEY_ENTER});
+    keys({key_for_char('n'), keys::CTRL_END, keys::ENTER});
     acknowledge();
     EXPECT_EQ(run(configure_dialog), RAN_TO_END);
     EXPECT_NE(ScreenRecorder::first_with("Must be (Y)es or (N)o!"), nullptr);
@@ -297,7 +297,7 @@ TEST_F(DialogTest, LinesEditorShowsTheSampleLabelWithTodaysDateAndTime) {
 
 TEST_F(DialogTest, DollarSignIsRefusedWithTheCursorOnIt) {
     const std::string old_bottom = user_bottom_line;
-    keys({KEY_ENTER, KEY_CTRL_U});
+    keys({keys::ENTER, keys::CTRL_U});
     type((std::string(50, 'a') + "$").c_str());  // the last position accepts the form
     acknowledge();
     EXPECT_EQ(run(edit_user_lines), SCRIPT_EXHAUSTED);
@@ -329,9 +329,9 @@ TEST_F(DialogTest, F2KeepsTheLinesExactlyAsTypedForThisSession) {
     use_program_copy(work_dir);
     const std::string before = whole_file(program_path);
     const std::string old_bottom = user_bottom_line;
-    keys({KEY_CTRL_U});
+    keys({keys::CTRL_U});
     type("tnx fer nice QSO es 73");
-    keys({KEY_F2});
+    keys({keys::F2});
     acknowledge();
     EXPECT_EQ(run(edit_user_lines), RAN_TO_END);
     EXPECT_NE(ScreenRecorder::first_with("this session only!"), nullptr);
@@ -347,9 +347,9 @@ TEST_F(DialogTest, F2KeepsTheLinesExactlyAsTypedForThisSession) {
 TEST_F(DialogTest, F6WritesTheLinesIntoTheProgramFileAndNothingElse) {
     use_program_copy(work_dir);
     const std::string before = whole_file(program_path);
-    keys({KEY_ENTER, KEY_CTRL_U});
+    keys({keys::ENTER, keys::CTRL_U});
     type(">>> new bottom line <<<");
-    keys({KEY_F6});
+    keys({keys::F6});
     acknowledge();
     EXPECT_EQ(run(edit_user_lines), RAN_TO_END);
     EXPECT_NE(ScreenRecorder::first_with("permanently saved!"), nullptr);
@@ -363,9 +363,9 @@ TEST_F(DialogTest, F6WritesTheLinesIntoTheProgramFileAndNothingElse) {
 
 TEST_F(DialogTest, EscLeavesBothLinesAsTheyWere) {
     const std::string old_line4 = user_line4, old_bottom = user_bottom_line;
-    keys({KEY_CTRL_U});
+    keys({keys::CTRL_U});
     type("changed");
-    keys({KEY_ENTER, KEY_CTRL_U, KEY_ESC});
+    keys({keys::ENTER, keys::CTRL_U, keys::ESC});
     EXPECT_EQ(run(edit_user_lines), RAN_TO_END);
     EXPECT_EQ(user_line4, old_line4);
     EXPECT_EQ(user_bottom_line, old_bottom);
@@ -387,9 +387,9 @@ TEST_F(DialogTest, F6ThatCannotBeSavedIsRefusedAndKeptForThisSession) {
         const char *typed;
         std::function<bool()> kept;
     } cases[] = {
-        {configure_dialog, {KEY_ENTER, key_for_char('r'), KEY_F6}, "",  // month: Roman
+        {configure_dialog, {keys::ENTER, key_for_char('r'), keys::F6}, "",  // month: Roman
          [] { return config_block()[1] == 'R' && options.month_format[0] == 'R'; }},
-        {edit_user_lines, {KEY_CTRL_U}, "tnx fer QSO",
+        {edit_user_lines, {keys::CTRL_U}, "tnx fer QSO",
          [] { return std::string(user_line4, 11) == "tnx fer QSO"; }},
     };
     for (const Case &c : cases) {
@@ -397,7 +397,7 @@ TEST_F(DialogTest, F6ThatCannotBeSavedIsRefusedAndKeptForThisSession) {
         program_path = dir + "/vorn";
         for (int key : c.keys) keys({key});
         type(c.typed);
-        if (c.dialog == edit_user_lines) keys({KEY_F6});
+        if (c.dialog == edit_user_lines) keys({keys::F6});
         acknowledge();  // the refusal
         acknowledge();  // the session notice
         int ended;

@@ -193,7 +193,7 @@ TEST_F(ProgramFileTest, SaveThatCannotBeWrittenIsRefusedWithTheReasonAndChangesN
         const std::string before = whole_file(path);
         backend.tones.clear();
         ScreenRecorder::install();
-        keys({KEY_SPACE});
+        keys({keys::SPACE});
         set_options("YRNE1YNN5");  // sound on for the beep, colour
         apply_options();
         save_target = SAVE_OPTIONS;

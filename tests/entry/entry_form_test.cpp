@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "entry_fixture.h"
 
@@ -28,7 +29,7 @@ protected:
     }
 
     // From the Call Sign field (with a call typed) to the Mode field.
-    void to_mode_field() { keys({KEY_ENTER, KEY_ENTER}); }
+    void to_mode_field() { keys({keys::ENTER, keys::ENTER}); }
 
     int windows_before = 0;
 };
@@ -70,7 +71,7 @@ TEST_F(EntryFormTest, FirstPassShowsTheDefaults) {
 }
 
 TEST_F(EntryFormTest, EmptyCallSignIsNeverSaved) {
-    keys({KEY_F6, KEY_SPACE, KEY_ESC});
+    keys({keys::F6, keys::SPACE, keys::ESC});
     ASSERT_EQ(run_form(), RAN_TO_END);
     expect_message("Invalid call sign!", 28);
     EXPECT_FALSE(file_exists("VORN.LBL"));
@@ -89,20 +90,20 @@ class DateCombinationTest : public EntryFormTest, public ::testing::WithParamInt
 TEST_P(DateCombinationTest, OnlyRealDatesAreSaved) {
     const DateCase &c = GetParam();
     type("W6ABC");
-    keys({KEY_ENTER, KEY_ENTER, KEY_ENTER});  // to RS(T)
+    keys({keys::ENTER, keys::ENTER, keys::ENTER});  // to RS(T)
     type("57");
-    keys({KEY_ENTER});  // from Time to Day
+    keys({keys::ENTER});  // from Time to Day
     type(c.day);
     type(c.month);
     type(c.year);
-    keys({KEY_F6});
+    keys({keys::F6});
     if (!c.saved) {
         // The next pass starts in the Day field.
-        keys({KEY_SPACE});
+        keys({keys::SPACE});
         type("28");
-        keys({KEY_F6});
+        keys({keys::F6});
     }
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run_form(), RAN_TO_END);
 
     EXPECT_EQ(record_count(), 1);
@@ -128,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateCombinationTest,
 
 TEST_F(EntryFormTest, QslPleaseWithListenerIsRefused) {
     type("W6ABC");
-    keys({KEY_CTRL_END});
+    keys({keys::CTRL_END});
     type("Y");  // fills SWL: the form is accepted without a save
-    keys({KEY_F6, KEY_SPACE});
+    keys({keys::F6, keys::SPACE});
     type("T");  // the next pass starts in the QSL field
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
 
@@ -145,9 +146,9 @@ TEST_F(EntryFormTest, QslPleaseWithListenerIsRefused) {
 
 TEST_F(EntryFormTest, ListenerReportIsSaved) {
     type("SWL-123");
-    keys({KEY_CTRL_END, KEY_SHIFT_TAB});
+    keys({keys::CTRL_END, keys::SHIFT_TAB});
     type("TY");
-    keys({KEY_F6, KEY_ESC});
+    keys({keys::F6, keys::ESC});
     ASSERT_EQ(run_form(), RAN_TO_END);
     EXPECT_FALSE(message_shot().taken);
     std::string file = read_file("VORN.LBL");
@@ -155,6 +156,34 @@ TEST_F(EntryFormTest, ListenerReportIsSaved) {
     EXPECT_NE(file.find("$SWL-123$"), std::string::npos);
     EXPECT_NE(file.find(" report of "), std::string::npos);
     EXPECT_NE(file.find("$Thanks QSL"), std::string::npos);
+}
+
+// The save's step bar, as the notice tone sounds: five shades turned into
+// blocks as the save went on, white on red below the form.
+struct SaveToneWatcher : HeadlessBackend {
+    std::string bar;
+    std::vector<Attr> attrs;
+    void sound(int divisor, int ticks) override {
+        if (bar.empty()) {
+            bar = screen_text_at(21, 30, 19);
+            for (int col = 29; col <= 49; ++col) attrs.push_back(screen_cell(21, col).attr);
+        }
+        HeadlessBackend::sound(divisor, ticks);
+    }
+};
+
+TEST_F(EntryFormTest, TheSaveShowsItsStepBar) {
+    SaveToneWatcher watcher;
+    watcher.set_wall_clock(2026, 12, 12, 12, 0, 0);
+    watcher.push_text("W6ABC");
+    watcher.push_key(keys::F6);
+    watcher.push_key(keys::ESC);
+    kit_start(watcher);
+    const int ended = run(add_new_labels);
+    kit_start(backend);
+    ASSERT_EQ(ended, RAN_TO_END);
+    EXPECT_EQ(watcher.bar, "Saving █████ saved!");
+    EXPECT_EQ(watcher.attrs, std::vector<Attr>(21, 0x4F));
 }
 
 struct AnswerCase {
@@ -168,9 +197,9 @@ class CallSwlQuestionTest : public EntryFormTest, public ::testing::WithParamInt
 TEST_P(CallSwlQuestionTest, OnlyYesSaves) {
     const AnswerCase &c = GetParam();
     type("SWL-1");
-    keys({KEY_F6, c.key});
+    keys({keys::F6, c.key});
     if (c.saved) {
-        keys({KEY_ESC});
+        keys({keys::ESC});
         ASSERT_EQ(run_form(), RAN_TO_END);
         EXPECT_NE(read_file("VORN.LBL").find("2-way"), std::string::npos);
         EXPECT_EQ(record_count(), 1);
@@ -193,17 +222,17 @@ TEST_P(CallSwlQuestionTest, OnlyYesSaves) {
 INSTANTIATE_TEST_SUITE_P(Answers, CallSwlQuestionTest,
                          ::testing::Values(AnswerCase{"y", key_for_char('y'), true},
                                            AnswerCase{"n", key_for_char('n'), false},
-                                           AnswerCase{"Enter", KEY_ENTER, false},
-                                           AnswerCase{"Esc", KEY_ESC, false}),
+                                           AnswerCase{"Enter", keys::ENTER, false},
+                                           AnswerCase{"Esc", keys::ESC, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EntryFormTest, ValuesCarryOverAfterASaveExceptTheReport) {
     type("W6ABC");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("sat");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("c57");  // CW, then the report
-    keys({KEY_F6});
+    keys({keys::F6});
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
 
     EXPECT_EQ(record_count(), 1);
@@ -226,9 +255,9 @@ TEST_F(EntryFormTest, ValuesCarryOverAfterASaveExceptTheReport) {
 
 TEST_F(EntryFormTest, ReportFallsBackTo59WhenThePassEndsWithoutSave) {
     type("W6ABC");
-    keys({KEY_ENTER, KEY_ENTER, KEY_ENTER});  // to RS(T)
+    keys({keys::ENTER, keys::ENTER, keys::ENTER});  // to RS(T)
     type("57");
-    keys({KEY_CTRL_END});
+    keys({keys::CTRL_END});
     type("N");
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
     EXPECT_STREQ(qso.rst, "59");
@@ -266,7 +295,7 @@ TEST_P(SatelliteCodeTest, MenusOpenOnTheSatellite) {
     type("W6ABC");
     to_mode_field();
     type("?M=");  // DO-17 from the satellite menu; the cursor goes on to RS(T)
-    keys({KEY_SHIFT_TAB});
+    keys({keys::SHIFT_TAB});
     type("?");
     type(c.keys_after);
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
@@ -296,7 +325,7 @@ TEST_F(EntryFormTest, EscInTheSatelliteMenuShowsTheModeMenuAgain) {
     type("W6ABC");
     to_mode_field();
     type("?M");
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
     EXPECT_EQ(text_at(5, 43, 9), "AMTOR    ");
     EXPECT_EQ(attr_at(16, 43), 0x71);
@@ -308,7 +337,7 @@ TEST_F(EntryFormTest, EscInTheModeMenuKeepsTheCodeAndTheCursor) {
     type("W6ABC");
     to_mode_field();
     type("?");
-    keys({KEY_ESC});
+    keys({keys::ESC});
     type("c");  // lands in the Mode field again
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
     EXPECT_STREQ(qso.mode_letter, "C");
@@ -319,7 +348,7 @@ TEST_F(EntryFormTest, UnknownModeIsRefusedAndTheFieldGoesBack) {
     type("W6ABC");
     to_mode_field();
     type("X");
-    keys({KEY_SPACE});
+    keys({keys::SPACE});
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
     expect_message("Invalid mode, (?) for menu!", 37);
     EXPECT_STREQ(qso.mode_letter, "S");
@@ -332,7 +361,7 @@ TEST_F(EntryFormTest, AfterTheUnknownModeTheCursorStaysInTheModeField) {
     type("W6ABC");
     to_mode_field();
     type("X");
-    keys({KEY_SPACE});
+    keys({keys::SPACE});
     type("f");
     ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
     EXPECT_STREQ(qso.mode_letter, "F");
@@ -350,8 +379,8 @@ TEST_F(EntryFormTest, AcceptedOnAClearedModeFieldSavesNothing) {
         std::initializer_list<int> accept;
     };
     const Case cases[] = {
-        {"F6", {KEY_F6}},
-        {"Ctrl-Enter", {KEY_CTRL_ENTER}},
+        {"F6", {keys::F6}},
+        {"Ctrl-Enter", {keys::CTRL_ENTER}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,9 +390,9 @@ TEST_F(EntryFormTest, AcceptedOnAClearedModeFieldSavesNothing) {
         ScreenRecorder::install();
         type("W6ABC");
         to_mode_field();
-        keys({KEY_DEL});
+        keys({keys::DEL});
         keys(c.accept);
-        keys({KEY_SPACE});  // the message's acknowledgement
+        keys({keys::SPACE});  // the message's acknowledgement
         type("c");          // the next pass: into the Mode field
         ASSERT_EQ(run_form(), SCRIPT_EXHAUSTED);
         expect_message("Invalid mode, (?) for menu!", 37);
@@ -410,7 +439,7 @@ TEST_F(EntryFormTest, DefaultDateAndTimeAreUtcWhileTheFrameKeepsLocalTime) {
 TEST_F(EntryFormTest, FullDiskLeavesTheLabelFileAsItWasAndEndsWithFileError8) {
     write_file("VORN.LBL", "old\r\n");
     type("W6ABC");
-    keys({KEY_F6});
+    keys({keys::F6});
     int code;
     {
         FileSizeLimit full(5 + 30);  // the disk fills up inside the label
@@ -424,9 +453,9 @@ TEST_F(EntryFormTest, ThreeSavedContactsAreTheComposedRecords) {
     const char *calls[] = {"W6ABC", "DL1ABC", "G3ABC/P"};
     for (const char *call : calls) {
         type(call);
-        keys({KEY_F6});
+        keys({keys::F6});
     }
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run_form(), RAN_TO_END);
 
     std::string expected;
@@ -449,7 +478,7 @@ TEST_F(EntryFormTest, ThreeSavedContactsAreTheComposedRecords) {
 
 TEST_F(EntryFormTest, SaveShowsNoticeAndPauses) {
     type("W6ABC");
-    keys({KEY_F6, KEY_ESC});
+    keys({keys::F6, keys::ESC});
     ASSERT_EQ(run_form(), RAN_TO_END);
     // The notice beep, then the half-second pause before the window closes.
     ASSERT_GE(backend.tones.size(), 3u);
@@ -464,7 +493,7 @@ TEST_F(EntryFormTest, SaveShowsNoticeAndPauses) {
 TEST_F(EntryFormTest, LabelFileThatCannotBeOpenedIsFatal) {
     ASSERT_EQ(mkdir((work_dir + "/VORN.LBL").c_str(), 0755), 0);
     type("W6ABC");
-    keys({KEY_F6});
+    keys({keys::F6});
     EXPECT_EQ(run_form(), 6);
 }
 

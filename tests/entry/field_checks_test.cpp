@@ -114,7 +114,7 @@ TEST_P(FieldCheckTest, AcceptsOrShowsItsMessage) {
     field_error = 1;  // every check decides afresh
     std::vector<char> text(c.text.begin(), c.text.end());
     text.push_back('\0');
-    keys({KEY_SPACE});  // acknowledges a message, if one comes
+    keys({keys::SPACE});  // acknowledges a message, if one comes
     int result = 0;
     ASSERT_EQ(run([&] { result = c.check(text.data()); }), RAN_TO_END);
 
@@ -201,7 +201,7 @@ TEST_F(EntryTest, MhzIsReadWithAPointUnderADecimalCommaLocale) {
         ScreenRecorder::install();
         char text[8];
         std::strcpy(text, c.mhz);
-        keys({KEY_SPACE});  // acknowledges a message, if one comes
+        keys({keys::SPACE});  // acknowledges a message, if one comes
         int result = -1;
         ASSERT_EQ(run([&] { result = check_mhz(text); }), RAN_TO_END) << c.mhz;
         EXPECT_EQ(result, c.accepted ? 0 : 1) << c.mhz;
@@ -243,9 +243,9 @@ TEST_F(EntryTest, ReadEntryKeyTurnsF6IntoTheAcceptKey) {
         int returned;
         int request;
     } cases[] = {
-        {KEY_F6, KEY_CTRL_ENTER, 6},
-        {KEY_CTRL_ENTER, KEY_CTRL_ENTER, 6},
-        {KEY_ENTER, KEY_ENTER, 0},
+        {keys::F6, keys::CTRL_ENTER, 6},
+        {keys::CTRL_ENTER, keys::CTRL_ENTER, 6},
+        {keys::ENTER, keys::ENTER, 0},
         {key_for_char('a'), key_for_char('a'), 0},
     };
     for (const auto &c : cases) {

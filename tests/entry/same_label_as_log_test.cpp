@@ -38,25 +38,25 @@ protected:
 TEST_F(SameLabelAsLogTest, TwoWayListenerAndSatelliteContacts) {
     // CW with a report of 57 and its tone figure, a card received.
     type("DL1ABC");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("14.074");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("C57134515032024T");
-    keys({KEY_F6});
+    keys({keys::F6});
     // A listener's report on 3.5 MHz SSB, which the label says is 3.8.
     type("SWL-123");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("3.5");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("S59190020032024TY");
-    keys({KEY_F6});
+    keys({keys::F6});
     // AO-13 by its code, on the SAT band word; SWL back to N.
     type("EA4ABC");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("SAT");
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     type("659101518032024PN");
-    keys({KEY_F6, KEY_ESC});
+    keys({keys::F6, keys::ESC});
     ASSERT_EQ(run(add_new_labels), RAN_TO_END);
     ASSERT_FALSE(message_shot().taken);
     const std::string from_form = read_file("VORN.LBL");

@@ -25,7 +25,7 @@ constexpr int QUESTION_ROW = 16, QUESTION_COL = 57;
 class ContestImport : public ImportTest {
 protected:
     // Picks the first file offered and answers the question with `answer`.
-    int import_with(int menu_key, int answer = KEY_ENTER) { return run_import({menu_key, KEY_ENTER, answer}); }
+    int import_with(int menu_key, int answer = keys::ENTER) { return run_import({menu_key, keys::ENTER, answer}); }
 
     void expect_refused() {
         EXPECT_TRUE(was_shown(MESSAGE_ROW, NOT_VALID_COL, "This is not a valid "));
@@ -229,9 +229,9 @@ TEST_F(ContestImport, EscapeAndEmptyPickersImportNothing) {
     };
     write_file("A.LOG", cnt8_layout2("05-12-93", "1234", "20", 'C', "W1AW", "59"));
     const Case cases[] = {
-        {"Esc in the import menu", {KEY_ESC}, -1, ""},
-        {"Esc in the picker", {CNT8_KEY, KEY_ESC}, -1, ""},
-        {"Esc at the question", {CNT8_KEY, KEY_ENTER, KEY_ESC}, -1, ""},
+        {"Esc in the import menu", {keys::ESC}, -1, ""},
+        {"Esc in the picker", {CNT8_KEY, keys::ESC}, -1, ""},
+        {"Esc at the question", {CNT8_KEY, keys::ENTER, keys::ESC}, -1, ""},
         {"no .RES file for CNT1", {CNT1_KEY}, NO_FILES_COL, "No files, see"},
     };
     for (const Case &c : cases) {
@@ -270,8 +270,8 @@ TEST_F(ContestImport, RefusalsBeepBeforeTheirWindowOpens) {
     const Case cases[] = {
         {"no QSOLOG.SDF", {key_for_char('d')}, nullptr, "QSOLOG.SDF was not", NOT_FOUND_COL},
         {"no .RES file", {CNT1_KEY}, nullptr, "No files, see", NO_FILES_COL},
-        {"not a contest file name", {CNT8_KEY, KEY_ENTER}, "RESULTS.TXT", "This is not a valid", NOT_VALID_COL},
-        {"not a contest line", {CNT8_KEY, KEY_ENTER, KEY_ENTER}, "A.LOG", "This is not a valid", NOT_VALID_COL},
+        {"not a contest file name", {CNT8_KEY, keys::ENTER}, "RESULTS.TXT", "This is not a valid", NOT_VALID_COL},
+        {"not a contest line", {CNT8_KEY, keys::ENTER, keys::ENTER}, "A.LOG", "This is not a valid", NOT_VALID_COL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,7 +295,7 @@ TEST_F(ContestImport, EscapeAtTheQuestionMeansPlease) {
     write_file("A.LOG", cnt8_layout2("05-12-93", "1234", "20", 'C', "W1AW", "59"));
     std::memcpy(qso.qsl, "T", 2);
 
-    ASSERT_EQ(run_import({CNT8_KEY, KEY_ENTER, KEY_ESC}), RAN_TO_END);
+    ASSERT_EQ(run_import({CNT8_KEY, keys::ENTER, keys::ESC}), RAN_TO_END);
 
     EXPECT_STREQ(qso.qsl, "P");
     EXPECT_FALSE(import_accepted);
@@ -308,21 +308,21 @@ TEST_F(ContestImport, APickedFileThatCannotBeOpenedIsFatal) {
         if (screen_text_at(QUESTION_ROW, QUESTION_COL, 16) == "Please or Thanks") std::remove("A.LOG");
     });
 
-    EXPECT_EQ(run_import({CNT8_KEY, KEY_ENTER, KEY_ENTER}), 14);
+    EXPECT_EQ(run_import({CNT8_KEY, keys::ENTER, keys::ENTER}), 14);
     EXPECT_FALSE(file_exists("VORN.LBL"));
 }
 
 TEST_F(ContestImport, TheMenuStartsOnTheImporterUsedLast) {
     write_file("A.LOG", cnt8_layout2("05-12-93", "1234", "20", 'C', "W1AW", "59"));
-    ASSERT_EQ(run_import({KEY_ENTER}), RAN_TO_END);  // a fresh run starts on DXBASE
+    ASSERT_EQ(run_import({keys::ENTER}), RAN_TO_END);  // a fresh run starts on DXBASE
     EXPECT_EQ(import_kind, IMPORT_DXBASE);
 
-    ASSERT_EQ(run_import({CNT8_KEY, KEY_ESC}), RAN_TO_END);
-    ASSERT_EQ(run_import({KEY_ENTER, KEY_ESC}), RAN_TO_END);
+    ASSERT_EQ(run_import({CNT8_KEY, keys::ESC}), RAN_TO_END);
+    ASSERT_EQ(run_import({keys::ENTER, keys::ESC}), RAN_TO_END);
     EXPECT_EQ(import_kind, IMPORT_CNT8);
 
     ASSERT_EQ(run_import({CNT1_KEY}), RAN_TO_END);
-    ASSERT_EQ(run_import({KEY_ENTER}), RAN_TO_END);
+    ASSERT_EQ(run_import({keys::ENTER}), RAN_TO_END);
     EXPECT_EQ(import_kind, IMPORT_CNT1);
     EXPECT_TRUE(was_shown(MESSAGE_ROW, NO_FILES_COL, "No files, see"));
 }

@@ -68,7 +68,7 @@ struct ImporterCase {
 };
 const ImporterCase importers[] = {
     {"DXBASE", {DXBASE_KEY}},
-    {"CNT1", {CNT1_KEY, KEY_ENTER, KEY_ENTER}},
+    {"CNT1", {CNT1_KEY, keys::ENTER, keys::ENTER}},
 };
 
 TEST_F(ImportSafety, LabelsAreOnDiskWhileLabelsSavedWaitsForItsKey) {

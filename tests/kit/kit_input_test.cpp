@@ -49,8 +49,8 @@ TEST_F(Menus, ItemFlagsDecideWhenTheMenuCloses) {
     for (const Case &c : cases) {
         events.clear();
         define(c.flags);
-        keys({KEY_DOWN, KEY_ENTER});
-        if (c.keeps_running) keys({KEY_ESC});
+        keys({keys::DOWN, keys::ENTER});
+        if (c.keeps_running) keys({keys::ESC});
         int result = -99;
         ASSERT_EQ(run([&] { result = menu_get(); }), RAN_TO_END);
         EXPECT_EQ(windows_at_callback, c.windows_during) << c.flags;
@@ -175,38 +175,38 @@ TEST_F(Forms, EditingKeys) {
         const char *result;
     } cases[] = {
         {"overwrite", {key_for_char('x'), key_for_char('y')}, "xyc   "},
-        {"insert", {KEY_INS, key_for_char('x')}, "xabc  "},
-        {"end then type", {KEY_END, key_for_char('d')}, "abcd  "},
-        {"right left", {KEY_RIGHT, KEY_RIGHT, KEY_LEFT, key_for_char('z')}, "azc   "},
-        {"backspace", {KEY_END, KEY_BACKSPACE}, "ab    "},
-        {"delete", {KEY_DEL}, "bc    "},
-        {"ctrl-u", {KEY_RIGHT, KEY_CTRL_U}, "a     "},
-        {"ctrl-r", {key_for_char('q'), key_for_char('q'), KEY_CTRL_R}, "abc   "},
-        {"ctrl-t", {KEY_CTRL_T}, "      "},
-        {"ctrl-backspace", {KEY_END, KEY_CTRL_BACKSPACE}, "      "},
-        {"home", {KEY_END, KEY_HOME, key_for_char('Q')}, "Qbc   "},
+        {"insert", {keys::INS, key_for_char('x')}, "xabc  "},
+        {"end then type", {keys::END, key_for_char('d')}, "abcd  "},
+        {"right left", {keys::RIGHT, keys::RIGHT, keys::LEFT, key_for_char('z')}, "azc   "},
+        {"backspace", {keys::END, keys::BACKSPACE}, "ab    "},
+        {"delete", {keys::DEL}, "bc    "},
+        {"ctrl-u", {keys::RIGHT, keys::CTRL_U}, "a     "},
+        {"ctrl-r", {key_for_char('q'), key_for_char('q'), keys::CTRL_R}, "abc   "},
+        {"ctrl-t", {keys::CTRL_T}, "      "},
+        {"ctrl-backspace", {keys::END, keys::CTRL_BACKSPACE}, "      "},
+        {"home", {keys::END, keys::HOME, key_for_char('Q')}, "Qbc   "},
     };
     for (const Case &k : cases) {
         std::strcpy(a, "abc   ");
         define();
         for (int key : k.script) backend.push_key(key);
-        keys({KEY_CTRL_ENTER});
+        keys({keys::CTRL_ENTER});
         EXPECT_EQ(read(), 1) << k.name;
         EXPECT_STREQ(a, k.result) << k.name;
-        EXPECT_EQ(last_key, KEY_CTRL_ENTER);
+        EXPECT_EQ(last_key, keys::CTRL_ENTER);
     }
 }
 
 TEST_F(Forms, TemplatesRefuseAndSpacesPassAfterTheFirstPosition) {
     define();
     // In the time field: 4 refused at position 1, then 1, space, 3 -> "1 3"
-    keys({KEY_ENTER, key_for_char('4'), key_for_char('1'), key_for_char(' '), key_for_char('7'),
-          key_for_char('3'), KEY_CTRL_ENTER});
+    keys({keys::ENTER, key_for_char('4'), key_for_char('1'), key_for_char(' '), key_for_char('7'),
+          key_for_char('3'), keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(b, "1 3 ") << "7 is refused at the third position (0-5)";
     std::strcpy(b, "12  ");
     define();
-    keys({KEY_ENTER, key_for_char(' '), KEY_CTRL_ENTER});
+    keys({keys::ENTER, key_for_char(' '), keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(b, "12  ") << "a space is refused at the first position";
 }
@@ -214,7 +214,7 @@ TEST_F(Forms, TemplatesRefuseAndSpacesPassAfterTheFirstPosition) {
 TEST_F(Forms, AutoAdvanceAcceptsInTheLastField) {
     define();
     // Filling the 4-digit field moves on; y in the one-position last field accepts.
-    keys({KEY_ENTER, key_for_char('2'), key_for_char('3'), key_for_char('5'), key_for_char('9'),
+    keys({keys::ENTER, key_for_char('2'), key_for_char('3'), key_for_char('5'), key_for_char('9'),
           key_for_char('y')});
     EXPECT_EQ(read(), 3);
     EXPECT_EQ(kit_error, KE_OK);
@@ -225,8 +225,8 @@ TEST_F(Forms, AutoAdvanceAcceptsInTheLastField) {
 
 TEST_F(Forms, ValidatorRefusesAndPlacesTheCursor) {
     define();
-    keys({key_for_char('a'), key_for_char('X'), KEY_ENTER});  // refused: cursor on the X
-    keys({key_for_char('b'), KEY_ENTER, KEY_CTRL_ENTER});
+    keys({key_for_char('a'), key_for_char('X'), keys::ENTER});  // refused: cursor on the X
+    keys({key_for_char('b'), keys::ENTER, keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(a, "abc   ") << "b overwrote the X at position 2";
     EXPECT_EQ(refuse_x_calls, 3) << "on leaving twice, and once more on acceptance";
@@ -234,7 +234,7 @@ TEST_F(Forms, ValidatorRefusesAndPlacesTheCursor) {
     std::strcpy(a, "abc   ");
     refuse_x_calls = 0;
     define();
-    keys({KEY_RIGHT, key_for_char('X'), KEY_CTRL_ENTER, KEY_ESC});
+    keys({keys::RIGHT, key_for_char('X'), keys::CTRL_ENTER, keys::ESC});
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(refuse_x_calls, 1);
     EXPECT_STREQ(a, "abc   ");
@@ -243,7 +243,7 @@ TEST_F(Forms, ValidatorRefusesAndPlacesTheCursor) {
 TEST_F(Forms, CtrlRLeavesARestoredFieldUnchanged) {
     std::strcpy(a, "abc");  // shorter than the field: untouched buffers stay so
     define();
-    keys({key_for_char('q'), KEY_CTRL_R, KEY_TAB, KEY_SHIFT_TAB, KEY_CTRL_ENTER});
+    keys({key_for_char('q'), keys::CTRL_R, keys::TAB, keys::SHIFT_TAB, keys::CTRL_ENTER});
     EXPECT_EQ(read(), 1);
     EXPECT_EQ(refuse_x_calls, 0) << "a restored field is not checked";
     EXPECT_STREQ(a, "abc");
@@ -264,8 +264,8 @@ TEST_F(Forms, AFieldRefusedOnAcceptanceIsEnteredAfresh) {
     form_field(2, 10, c, "Y", CONVERT_UPPER, 3, ENTRY_EDIT, nullptr, 0);
     form_key_hook(nullptr, &last_key);
     refuse_blank_calls = 0;
-    keys({KEY_INS, KEY_CTRL_Y, KEY_CTRL_ENTER, key_for_char('1'), KEY_CTRL_R, key_for_char('1'), key_for_char('2'),
-          KEY_HOME, key_for_char('0'), KEY_CTRL_ENTER, KEY_ESC});
+    keys({keys::INS, keys::CTRL_Y, keys::CTRL_ENTER, key_for_char('1'), keys::CTRL_R, key_for_char('1'),
+          key_for_char('2'), keys::HOME, key_for_char('0'), keys::CTRL_ENTER, keys::ESC});
     EXPECT_EQ(read(), 2);
     EXPECT_EQ(kit_error, KE_OK);
     EXPECT_EQ(refuse_blank_calls, 2);
@@ -277,17 +277,17 @@ TEST_F(Forms, AFieldRefusedOnAcceptanceIsEnteredAfresh) {
 TEST_F(Forms, ValidatorMayCorrectTheText) {
     std::strcpy(a, "      ");
     define(ENTRY_EDIT, upper_trim);
-    keys({KEY_RIGHT, KEY_RIGHT, key_for_char('w'), key_for_char('6'), KEY_CTRL_ENTER});
+    keys({keys::RIGHT, keys::RIGHT, key_for_char('w'), key_for_char('6'), keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(a, "w6    ");
 }
 
 TEST_F(Forms, EscRestoresEveryBuffer) {
     define();
-    keys({key_for_char('z'), KEY_ENTER, key_for_char('0'), KEY_ESC});
+    keys({key_for_char('z'), keys::ENTER, key_for_char('0'), keys::ESC});
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(kit_error, KE_ESC);
-    EXPECT_EQ(last_key, KEY_ESC);
+    EXPECT_EQ(last_key, keys::ESC);
     EXPECT_STREQ(a, "abc   ");
     EXPECT_STREQ(b, "12  ");
     EXPECT_EQ(text_at(6, 16, 6), "abc   ") << "the display is restored too";
@@ -295,12 +295,12 @@ TEST_F(Forms, EscRestoresEveryBuffer) {
 
 TEST_F(Forms, EntryModeTwoClearsOnTheFirstCharacter) {
     define(ENTRY_CLEAR_FIRST);
-    keys({key_for_char('K'), KEY_CTRL_ENTER});
+    keys({key_for_char('K'), keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(a, "K     ");
     std::strcpy(a, "abc   ");
     define(ENTRY_EDIT);
-    keys({key_for_char('K'), KEY_CTRL_ENTER});
+    keys({key_for_char('K'), keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(a, "Kbc   ");
 }
@@ -308,7 +308,7 @@ TEST_F(Forms, EntryModeTwoClearsOnTheFirstCharacter) {
 TEST_F(Forms, MovingBetweenFields) {
     define();
     // Ctrl-End, Shift-Tab, Up, Ctrl-Home, Down: each lands where the next key writes.
-    keys({KEY_CTRL_END, KEY_SHIFT_TAB, key_for_char('0'), KEY_UP, KEY_CTRL_HOME, KEY_DOWN, KEY_DOWN,
+    keys({keys::CTRL_END, keys::SHIFT_TAB, key_for_char('0'), keys::UP, keys::CTRL_HOME, keys::DOWN, keys::DOWN,
           key_for_char('n')});
     EXPECT_EQ(read(), 3);
     EXPECT_STREQ(b, "02  ");
@@ -318,14 +318,14 @@ TEST_F(Forms, MovingBetweenFields) {
     // Backspace at the first position goes to the end of the previous field.
     std::strcpy(a, "abc   ");
     define();
-    keys({KEY_ENTER, KEY_BACKSPACE, key_for_char('d'), KEY_CTRL_ENTER});
+    keys({keys::ENTER, keys::BACKSPACE, key_for_char('d'), keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(a, "abcd  ");
 }
 
 TEST_F(Forms, CtrlYClearsToTheEndOfTheForm) {
     define();
-    keys({KEY_RIGHT, KEY_CTRL_Y, KEY_CTRL_ENTER});
+    keys({keys::RIGHT, keys::CTRL_Y, keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(a, "a     ");
     EXPECT_STREQ(b, "    ");
@@ -338,22 +338,22 @@ TEST_F(Forms, KeyReaderDecidesTheKeys) {
     auto f6_accepts = []() -> int {
         ++calls;
         int k = get_key();
-        return k == KEY_F6 ? KEY_CTRL_ENTER : k;
+        return k == keys::F6 ? keys::CTRL_ENTER : k;
     };
     define();
     form_key_hook(f6_accepts, &last_key);
-    keys({key_for_char('q'), KEY_F6});
+    keys({key_for_char('q'), keys::F6});
     EXPECT_EQ(read(), 1);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(last_key, KEY_CTRL_ENTER);
+    EXPECT_EQ(last_key, keys::CTRL_ENTER);
     EXPECT_STREQ(a, "qbc   ");
 }
 
 TEST_F(Forms, StuffedKeysComeFirst) {
     define();
-    stuff_key(KEY_CTRL_HOME);
-    stuff_key(KEY_ENTER);
-    stuff_key(KEY_ENTER);
+    stuff_key(keys::CTRL_HOME);
+    stuff_key(keys::ENTER);
+    stuff_key(keys::ENTER);
     keys({key_for_char('y')});
     EXPECT_EQ(read(), 3) << "two Enters reach the last field; y accepts";
     EXPECT_STREQ(c, "Y");
@@ -371,7 +371,7 @@ TEST_F(Forms, MouseClickMovesToAField) {
     mouse_mode_push(3);
     define();
     backend.push_mouse(7, 17, 1);  // second field, second position
-    keys({key_for_char('0'), KEY_CTRL_ENTER});
+    keys({key_for_char('0'), keys::CTRL_ENTER});
     read();
     EXPECT_STREQ(b, "10  ");
 }
@@ -391,9 +391,9 @@ TEST_F(Keys, TimeoutRunsOnTheVirtualClockWithTheIdleHook) {
     EXPECT_EQ(kit_ticks() - start, 1092);
     EXPECT_GE(idle_calls, 1092);
     pause(5);
-    keys({KEY_F2});
+    keys({keys::F2});
     start = kit_ticks();
-    EXPECT_EQ(get_key_timeout(18), KEY_F2);
+    EXPECT_EQ(get_key_timeout(18), keys::F2);
     EXPECT_EQ(kit_ticks() - start, 5);
 }
 
@@ -413,10 +413,10 @@ TEST_F(Keys, Choice) {
         int error;
         const char *echo;
     } cases[] = {
-        {{KEY_ENTER}, 'N', KE_OK, "N"},
+        {{keys::ENTER}, 'N', KE_OK, "N"},
         {{key_for_char('x'), key_for_char('y')}, 'Y', KE_OK, "y"},
         {{key_for_char('n')}, 'N', KE_OK, "n"},
-        {{KEY_ESC}, 0, KE_ESC, " "},
+        {{keys::ESC}, 0, KE_ESC, " "},
     };
     for (const Case &c : cases) {
         goto_rc(1, 5);
@@ -432,11 +432,11 @@ TEST_F(Keys, Choice) {
 
 TEST_F(Keys, StuffQueueIsFirstInFirstOut) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(stuff_key(0x1E61 + i), 0);
-    EXPECT_EQ(stuff_key(KEY_ENTER), 1) << "full";
+    EXPECT_EQ(stuff_key(keys::ENTER), 1) << "full";
     EXPECT_EQ(get_key(), 0x1E61);
     flush_keys();
-    keys({KEY_F6});
-    EXPECT_EQ(get_key(), KEY_F6);
+    keys({keys::F6});
+    EXPECT_EQ(get_key(), keys::F6);
 }
 
 TEST_F(Keys, ClockStrings) {
@@ -477,7 +477,7 @@ TEST_F(Picker, ListsMatchingFilesSortedAndReturnsTheFullPath) {
     write_file("A.RES", "x");
     write_file("c.log", "x");
     ASSERT_EQ(mkdir((work_dir + "/D.RES").c_str(), 0755), 0);
-    keys({KEY_RIGHT});  // then look, then choose
+    keys({keys::RIGHT});  // then look, then choose
     char *p = nullptr;
     ASSERT_EQ(run([&] { p = pick_file(11, 29, 22, 50, 1, 0x1E, 0x1E, 0x71, 0, "*.RES", nullptr); }),
               SCRIPT_EXHAUSTED);
@@ -487,7 +487,7 @@ TEST_F(Picker, ListsMatchingFilesSortedAndReturnsTheFullPath) {
     EXPECT_EQ(shown.find("c.log"), std::string::npos);
     EXPECT_EQ(shown.find("D.RES"), std::string::npos) << "directories are not offered";
     close_all_windows();
-    keys({KEY_RIGHT, KEY_ENTER});
+    keys({keys::RIGHT, keys::ENTER});
     ASSERT_EQ(run([&] { p = pick_file(11, 29, 22, 50, 1, 0x1E, 0x1E, 0x71, 0, "*.RES", nullptr); }),
               RAN_TO_END);
     ASSERT_NE(p, nullptr);
@@ -496,7 +496,7 @@ TEST_F(Picker, ListsMatchingFilesSortedAndReturnsTheFullPath) {
     EXPECT_EQ(std::string(p), std::string(cwd) + "/b.res");
     EXPECT_EQ(window_count(), 0);
     pick_file_release();
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run([&] { p = pick_file(11, 29, 22, 50, 1, 0x1E, 0x1E, 0x71, 0, "*.*", nullptr); }), RAN_TO_END);
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(kit_error, KE_ESC);
@@ -506,8 +506,8 @@ TEST_F(Picker, SortsNamesWithoutRegardToCase) {
     for (const char *name : {"b.res", "C.RES", "A.RES", "a2.res"}) write_file(name, "x");
     std::vector<std::string> chosen;
     for (int rights = 0; rights < 4; ++rights) {
-        for (int k = 0; k < rights; ++k) keys({KEY_RIGHT});
-        keys({KEY_ENTER});
+        for (int k = 0; k < rights; ++k) keys({keys::RIGHT});
+        keys({keys::ENTER});
         char *p = nullptr;
         ASSERT_EQ(run([&] { p = pick_file(11, 29, 22, 50, 1, 0x1E, 0x1E, 0x71, 0, "*.RES", nullptr); }),
                   RAN_TO_END);

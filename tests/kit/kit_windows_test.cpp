@@ -201,11 +201,11 @@ TEST(KeyCodes, CharactersGiveTheirBiosCodes) {
     EXPECT_EQ(key_for_char('Y'), 0x1559);
     EXPECT_EQ(key_for_char('0'), 0x0B30);
     EXPECT_EQ(key_for_char('?'), 0x353F);
-    EXPECT_EQ(key_for_char(' '), KEY_SPACE);
-    EXPECT_EQ(key_ctrl_letter('u'), KEY_CTRL_U);
-    EXPECT_EQ(key_ctrl_letter('T'), KEY_CTRL_T);
-    EXPECT_EQ(key_ctrl_letter('r'), KEY_CTRL_R);
-    EXPECT_EQ(key_ctrl_letter('y'), KEY_CTRL_Y);
+    EXPECT_EQ(key_for_char(' '), keys::SPACE);
+    EXPECT_EQ(key_ctrl_letter('u'), keys::CTRL_U);
+    EXPECT_EQ(key_ctrl_letter('T'), keys::CTRL_T);
+    EXPECT_EQ(key_ctrl_letter('r'), keys::CTRL_R);
+    EXPECT_EQ(key_ctrl_letter('y'), keys::CTRL_Y);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ int run_demo(const fs::path &dir) {
         const int key = get_key();
         std::fprintf(demo_log, "%04X\n", key);
         std::fflush(demo_log);
-        if (key == KEY_ESC) break;
+        if (key == keys::ESC) break;
         demo_action(key);
     }
     std::fclose(demo_log);

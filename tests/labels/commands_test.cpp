@@ -76,7 +76,7 @@ TEST_F(DeleteTest, AnythingButYesKeepsTheFiles) {
         int key;
     };
     const Case cases[] = {
-        {"Enter", KEY_ENTER}, {"N", key_for_char('N')}, {"n", key_for_char('n')}, {"Esc", KEY_ESC}};
+        {"Enter", keys::ENTER}, {"N", key_for_char('N')}, {"n", key_for_char('n')}, {"Esc", keys::ESC}};
     for (const Case &c : cases) {
         ScreenRecorder::install();
         backend.tones.clear();

@@ -96,7 +96,7 @@ TEST_F(AlignTest, EscInTheErrorWindowEndsTheAlignment) {
         use_scripted_port();
         set_printer(c.choice, true, 0);
         scripted.failures[c.failing_byte] = {PRINTER_PAPER_OUT};
-        keys({KEY_ESC});
+        keys({keys::ESC});
         ASSERT_EQ(run(align_printer), RAN_TO_END);
         std::string full = c.choice == 'E' ? dot_matrix_test_label(LF, true)
                                            : PAGE_SETUP_1 + PAGE_SETUP_2_SERIES3 + laser_test_row(FONT_SERIES3) +

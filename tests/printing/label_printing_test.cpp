@@ -325,7 +325,7 @@ TEST_F(PrintLabelsTest, EscInTheErrorWindowEndsTheRunAtOnce) {
         use_scripted_port();
         write_labels(labels);
         scripted.failures[c.failing_byte] = {PRINTER_IO_ERROR};
-        keys({KEY_ESC});
+        keys({keys::ESC});
         ASSERT_EQ(run(print_all_labels), RAN_TO_END);
 
         // The same run without a failure, cut where the failure stood.
@@ -351,7 +351,7 @@ TEST_F(PrintLabelsTest, EscInTheErrorWindowEndsTheRunAtOnce) {
 TEST_F(PrintLabelsTest, APortThatRejectsWritesBringsUpTheErrorWindow) {
     setenv("VORN_LPT1", "/dev/full", 1);
     write_labels({sample_label("W6ABC")});
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_TRUE(seen("Printer error - fix"));
     EXPECT_TRUE(print_aborted);
@@ -364,7 +364,7 @@ TEST_F(PrintLabelsTest, APortThatRejectsWritesBringsUpTheErrorWindow) {
 TEST_F(PrintLabelsTest, APortThatCannotBeOpenedActsAsAPrinterThatIsOff) {
     setenv("VORN_LPT1", (work_dir + "/no/such/directory/lpt").c_str(), 1);
     write_labels({sample_label("W6ABC")});
-    keys({key_for_char(' '), KEY_ESC});
+    keys({key_for_char(' '), keys::ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(error_beeps(), 2);
     EXPECT_TRUE(print_aborted);
@@ -392,7 +392,7 @@ TEST_F(PrintLabelsTest, ACommandThatFailsIsAPrinterError) {
     setenv("VORN_LPT1", "|cat > /dev/null; exit 3", 1);
     write_labels({sample_label("W6ABC")});
     // The retry runs the command again, which fails again; only Esc leaves.
-    keys({key_for_char('r'), KEY_ESC});
+    keys({key_for_char('r'), keys::ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(error_beeps(), 2);
     EXPECT_TRUE(print_aborted);

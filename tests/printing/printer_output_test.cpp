@@ -31,7 +31,7 @@ TEST_F(PrinterOutputTest, StatusBytesThatFailAByte) {
         EXPECT_EQ(printer_status_failed(c.status), c.fails);
         // Through the whole road: a failed status brings up the window.
         scripted.failures[0] = {c.status};
-        if (c.fails) keys({KEY_ESC});
+        if (c.fails) keys({keys::ESC});
         ASSERT_EQ(run([] { send_to_printer("A"); }), RAN_TO_END);
         EXPECT_EQ(print_aborted, c.fails);
         EXPECT_EQ(error_beeps(), c.fails ? 1 : 0);
@@ -57,7 +57,7 @@ TEST_F(PrinterOutputTest, TheErrorWindowAndItsRetry) {
     error_window = ErrorWindowLook{};
     set_idle_hook(capture_error_window);
     scripted.failures[2] = {PRINTER_TIMED_OUT, PRINTER_PAPER_OUT};
-    keys({KEY_ENTER, key_for_char('x')});
+    keys({keys::ENTER, key_for_char('x')});
     ASSERT_EQ(run([] { send_to_printer("ABCDE"); }), RAN_TO_END);
     EXPECT_EQ(scripted.taken, "ABCDE");  // the bytes before the failed one are not repeated
     EXPECT_EQ(scripted.attempts, 7);
@@ -73,7 +73,7 @@ TEST_F(PrinterOutputTest, TheErrorWindowAndItsRetry) {
 
 TEST_F(PrinterOutputTest, EscAbandonsTheRestOfTheTextAndTheNextSendStartsClear) {
     scripted.failures[2] = {PRINTER_IO_ERROR};
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run([] { send_to_printer("ABCDE"); }), RAN_TO_END);
     EXPECT_EQ(scripted.taken, "AB");
     EXPECT_TRUE(print_aborted);
@@ -107,7 +107,7 @@ TEST_F(PrinterOutputTest, PageSetupPerSeries) {
 TEST_F(PrinterOutputTest, PageSetupStopsAtAnAbort) {
     set_printer('2', false, 0);
     scripted.failures[5] = {PRINTER_TIMED_OUT};
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run(hp_page_setup), RAN_TO_END);
     EXPECT_TRUE(print_aborted);
     EXPECT_EQ(scripted.taken, PAGE_SETUP_1.substr(0, 5));
@@ -171,7 +171,7 @@ TEST_F(PortErrorTest, TheLineUnderTheErrorWindowNamesThePortAndTheReason) {
         }
         printer_port = c.port;
         ScreenRecorder::install();
-        keys({KEY_ESC});
+        keys({keys::ESC});
         ASSERT_EQ(run([] { send_run("A"); }), RAN_TO_END);
         unsetenv(variable);
         EXPECT_TRUE(print_aborted);
@@ -203,7 +203,7 @@ TEST_F(PortErrorTest, AKeyRetriesAFailedCommandJobAndEscGivesItUp) {
     // Esc: the job is given up and never run again.
     std::remove("ready");
     std::remove("runs.log");
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run([] { send_run("second job"); }), RAN_TO_END);
     EXPECT_TRUE(print_aborted);
     EXPECT_EQ(read_file("runs.log"), "run\n");
@@ -215,7 +215,7 @@ TEST_F(PortErrorTest, AReaderThatGoesAwayBringsUpTheErrorWindow) {
     ASSERT_EQ(mkfifo("fifo", 0600), 0);
     int reader = open("fifo", O_RDONLY | O_NONBLOCK);
     setenv("VORN_LPT1", "fifo", 1);
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run([reader] {
                   begin_printer_run();
                   send_to_printer("taken");

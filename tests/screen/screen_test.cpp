@@ -29,7 +29,7 @@ TEST_F(ScreenRoutines, AcknowledgementClosesItsWindowAndTheCallers) {
     open_window(1, 1, 5, 30, 1, 0x1B, 0x1B);
     open_window(12, 2, 20, 26, 1, 0x4F, 0x4F);
     keys({key_for_char('x')});
-    stuff_key(KEY_ENTER);  // pending before the wait: discarded, so x ends it
+    stuff_key(keys::ENTER);  // pending before the wait: discarded, so x ends it
     std::string prompt;
     int windows_seen = 0;
     backend.on_wait = [&] {
@@ -55,9 +55,9 @@ TEST_F(ScreenRoutines, AcknowledgementGivesUpAfterSixtySeconds) {
 TEST_F(ScreenRoutines, GotoFormFieldQueuesCtrlHomeAndEnters) {
     target_field = 3;
     goto_form_field();
-    EXPECT_EQ(get_key(), KEY_CTRL_HOME);
-    EXPECT_EQ(get_key(), KEY_ENTER);
-    EXPECT_EQ(get_key(), KEY_ENTER);
+    EXPECT_EQ(get_key(), keys::CTRL_HOME);
+    EXPECT_EQ(get_key(), keys::ENTER);
+    EXPECT_EQ(get_key(), keys::ENTER);
     pause(1);
     EXPECT_EQ(get_key_timeout(1), -1);
 }
@@ -126,7 +126,7 @@ TEST_F(ScreenRoutines, AFailureWhileAFatalMessageIsShownEndsWithTheFirstCode) {
     EXPECT_EQ(inner_calls, 1);
     backend.on_wait = nullptr;
     kit_start(backend);
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     EXPECT_EQ(run([] { fatal_error(9); }), 9) << "a later fatal error is shown as usual";
 }
 

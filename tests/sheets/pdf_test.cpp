@@ -349,7 +349,7 @@ TEST_F(SheetPdfTest, PdfCommandPortPipesTheRunAndAFailureIsAPrinterError) {
 
     // Any key runs the command again; Esc gives up like Esc on a failed byte.
     setenv("VORN_LPT1", "pdf|echo run >> runs.txt; exit 3", 1);
-    keys({'x', KEY_ESC});
+    keys({'x', keys::ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(read_file("runs.txt"), "run\nrun\n");
     const ScreenShot *error = ScreenRecorder::first_with("Printer error - fix");
@@ -366,7 +366,7 @@ TEST_F(SheetPdfTest, EscEndsAPdfCommandThatIsStillRunning) {
     write_file("VORN.LBL", label_file(2));
     set_printer_timeout_ms(100);
     setenv("VORN_LPT1", "pdf|echo $$ > pid; exec sleep 30", 1);
-    keys({'x', KEY_ESC});  // wait once more, then give up
+    keys({'x', keys::ESC});  // wait once more, then give up
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -382,7 +382,7 @@ TEST_F(SheetPdfTest, APdfFileThatCannotBeWrittenIsAPrinterErrorAndLeavesNoTempor
     write_file("out/labels.pdf", "an older run");
     // No directory for the temporary file beside the target.
     setenv("VORN_LPT1", (work_dir + "/missing/labels.pdf").c_str(), 1);
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_TRUE(seen("Printer error - fix"));
     EXPECT_FALSE(seen("Press any key"));
@@ -392,14 +392,14 @@ TEST_F(SheetPdfTest, APdfFileThatCannotBeWrittenIsAPrinterErrorAndLeavesNoTempor
     // The file itself cannot be replaced: a directory stands in its place.
     std::filesystem::create_directory(work_dir + "/out/labels2.pdf");
     setenv("VORN_LPT1", (work_dir + "/out/labels2.pdf").c_str(), 1);
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(error_beeps(), 2);
     EXPECT_EQ(read_file("out/labels.pdf"), "an older run");
     // A sheet that VORN_SHEET cannot name is the same kind of failure.
     setenv("VORN_LPT1", (work_dir + "/out/labels3.pdf").c_str(), 1);
     setenv("VORN_SHEET", "custom:a4,3x8,70x37", 1);
-    keys({KEY_ESC});
+    keys({keys::ESC});
     ASSERT_EQ(run(print_all_labels), RAN_TO_END);
     EXPECT_EQ(error_beeps(), 3);
     EXPECT_FALSE(seen("Press any key"));

@@ -363,7 +363,8 @@ TEST_F(TerminalTest, F6InConfigureChangesOnlyTheOptionBytesAndTheNextStartUsesTh
     load_user_lines();
     draw_screen_frame();
     // Month: Roman; then on to Wallpaper: N; F6. The notice gives up by itself.
-    keys({KEY_ENTER, key_for_char('r'), KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, key_for_char('n'), KEY_F6});
+    keys({keys::ENTER, key_for_char('r'), keys::ENTER, keys::ENTER, keys::ENTER, keys::ENTER, key_for_char('n'),
+          keys::F6});
     ASSERT_EQ(run(configure_dialog), RAN_TO_END);
 
     std::string expected = before;

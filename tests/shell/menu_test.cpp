@@ -170,7 +170,7 @@ TEST_F(MainMenuTest, TheBarStartsOnTheItemOfTheLastCommand) {
 
 TEST_F(MainMenuTest, EscAsksWhetherToQuitWithTheCursorOnTheDefault) {
     frame();
-    keys({KEY_ESC});
+    keys({keys::ESC});
     EXPECT_EQ(run(run_main_menu), SCRIPT_EXHAUSTED);
     EXPECT_EQ(text_at(16, 32, 16), "Quit VORN? [y/N]");
     EXPECT_EQ(attr_at(16, 32), 0x60);
@@ -184,12 +184,12 @@ TEST_F(MainMenuTest, EscAsksWhetherToQuitWithTheCursorOnTheDefault) {
 }
 
 TEST_F(MainMenuTest, AnythingButYesAtTheQuestionKeepsTheMenuRunning) {
-    const int answers[] = {KEY_ENTER, key_for_char('n'), key_for_char('N'), KEY_ESC};
+    const int answers[] = {keys::ENTER, key_for_char('n'), key_for_char('N'), keys::ESC};
     for (int answer : answers) {
         SCOPED_TRACE(answer);
         reset_all_state();
         frame();
-        keys({KEY_DOWN, KEY_ESC, answer});
+        keys({keys::DOWN, keys::ESC, answer});
         EXPECT_EQ(run(run_main_menu), SCRIPT_EXHAUSTED);
         EXPECT_EQ(row(16).find("Quit VORN?"), std::string::npos);
         EXPECT_EQ(quit_requested, 0);
@@ -214,7 +214,7 @@ std::vector<std::pair<int, int>> tones_of(const HeadlessBackend &backend) {
 }
 
 TEST_F(MainMenuTest, EscThenYesEndsThroughTheExitScreenWithStatusZero) {
-    keys({KEY_ESC, key_for_char('y')});
+    keys({keys::ESC, key_for_char('y')});
     EXPECT_EQ(run([] { vorn_main(0, nullptr); }), 0);
 
     std::vector<std::pair<int, int>> expected = {{1500, 2}, {2200, 2}};  // the question's beep
@@ -244,7 +244,7 @@ TEST_F(MainMenuTest, AboutBoxShowsItsTextAndClosesOnAKey) {
     short_menu_start_item = 4;
     keys({key_for_char('a')});
     pause(3);
-    keys({KEY_SPACE});
+    keys({keys::SPACE});
     EXPECT_EQ(run(run_main_menu), SCRIPT_EXHAUSTED);
 
     const ScreenShot *about = ScreenRecorder::first_with("[ About VORN ]");
@@ -265,7 +265,7 @@ TEST_F(MainMenuTest, AboutBoxShowsItsTextAndClosesOnAKey) {
 
 TEST_F(MainMenuTest, AboutBoxGivesUpAfterAMinute) {
     frame();
-    keys({KEY_ENTER});
+    keys({keys::ENTER});
     EXPECT_EQ(run(run_main_menu), SCRIPT_EXHAUSTED);
     EXPECT_GE(backend.now, 1092);
     EXPECT_LT(backend.now, 1092 + 18);

@@ -26,7 +26,6 @@
 #include "platform/speaker.h"
 #include "platform/termination.h"
 
-// After kit.h: curses.h takes some of the kit's KEY_ names as macros.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 

@@ -3,33 +3,6 @@
 #include "kit/cp437.h"
 #include "kit/kit.h"
 
-// curses.h takes several KEY_ names as macros; keep the BIOS codes under
-// names of their own before it comes in.
-namespace {
-namespace bios {
-constexpr int enter = vorn::KEY_ENTER;
-constexpr int ctrl_enter = vorn::KEY_CTRL_ENTER;
-constexpr int esc = vorn::KEY_ESC;
-constexpr int backspace = vorn::KEY_BACKSPACE;
-constexpr int ctrl_backspace = vorn::KEY_CTRL_BACKSPACE;
-constexpr int tab = vorn::KEY_TAB;
-constexpr int shift_tab = vorn::KEY_SHIFT_TAB;
-constexpr int home = vorn::KEY_HOME;
-constexpr int end = vorn::KEY_END;
-constexpr int ctrl_home = vorn::KEY_CTRL_HOME;
-constexpr int ctrl_end = vorn::KEY_CTRL_END;
-constexpr int up = vorn::KEY_UP;
-constexpr int down = vorn::KEY_DOWN;
-constexpr int left = vorn::KEY_LEFT;
-constexpr int right = vorn::KEY_RIGHT;
-constexpr int pgup = vorn::KEY_PGUP;
-constexpr int pgdn = vorn::KEY_PGDN;
-constexpr int ins = vorn::KEY_INS;
-constexpr int del = vorn::KEY_DEL;
-constexpr int f1 = vorn::KEY_F1;
-}  // namespace bios
-}  // namespace
-
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
@@ -37,25 +10,25 @@ namespace vorn::term {
 namespace {
 
 constexpr KeyBinding BINDINGS[] = {
-    {"kHOM5", "\x1b[1;5H", bios::ctrl_home},
-    {"kEND5", "\x1b[1;5F", bios::ctrl_end},
+    {"kHOM5", "\x1b[1;5H", keys::CTRL_HOME},
+    {"kEND5", "\x1b[1;5F", keys::CTRL_END},
     // rxvt's Ctrl-Home / Ctrl-End
-    {nullptr, "\x1b[7^", bios::ctrl_home},
-    {nullptr, "\x1b[8^", bios::ctrl_end},
+    {nullptr, "\x1b[7^", keys::CTRL_HOME},
+    {nullptr, "\x1b[8^", keys::CTRL_END},
     // Ctrl-Enter where the terminal tells it: xterm's modifyOtherKeys and
     // the CSI-u form
-    {nullptr, "\x1b[27;5;13~", bios::ctrl_enter},
-    {nullptr, "\x1b[13;5u", bios::ctrl_enter},
+    {nullptr, "\x1b[27;5;13~", keys::CTRL_ENTER},
+    {nullptr, "\x1b[13;5u", keys::CTRL_ENTER},
     // Home and End as VT220-style terminals (tmux among them) send them
     // whatever their terminfo entry says
-    {nullptr, "\x1b[1~", bios::home},
-    {nullptr, "\x1b[4~", bios::end},
-    {nullptr, "\x1b[7~", bios::home},
-    {nullptr, "\x1b[8~", bios::end},
-    {nullptr, "\x1b[H", bios::home},
-    {nullptr, "\x1b[F", bios::end},
-    {nullptr, "\x1bOH", bios::home},
-    {nullptr, "\x1bOF", bios::end},
+    {nullptr, "\x1b[1~", keys::HOME},
+    {nullptr, "\x1b[4~", keys::END},
+    {nullptr, "\x1b[7~", keys::HOME},
+    {nullptr, "\x1b[8~", keys::END},
+    {nullptr, "\x1b[H", keys::HOME},
+    {nullptr, "\x1b[F", keys::END},
+    {nullptr, "\x1bOH", keys::HOME},
+    {nullptr, "\x1bOF", keys::END},
 };
 
 struct CursesKey {
@@ -64,33 +37,33 @@ struct CursesKey {
 };
 
 constexpr CursesKey FUNCTION_KEYS[] = {
-    {KEY_ENTER, bios::enter},
-    {KEY_BACKSPACE, bios::backspace},
-    {KEY_BTAB, bios::shift_tab},
-    {KEY_HOME, bios::home},
-    {KEY_END, bios::end},
-    {KEY_A1, bios::home},
-    {KEY_C1, bios::end},
-    {KEY_A3, bios::pgup},
-    {KEY_C3, bios::pgdn},
-    {KEY_UP, bios::up},
-    {KEY_DOWN, bios::down},
-    {KEY_LEFT, bios::left},
-    {KEY_RIGHT, bios::right},
-    {KEY_PPAGE, bios::pgup},
-    {KEY_NPAGE, bios::pgdn},
-    {KEY_IC, bios::ins},
-    {KEY_DC, bios::del},
+    {KEY_ENTER, keys::ENTER},
+    {KEY_BACKSPACE, keys::BACKSPACE},
+    {KEY_BTAB, keys::SHIFT_TAB},
+    {KEY_HOME, keys::HOME},
+    {KEY_END, keys::END},
+    {KEY_A1, keys::HOME},
+    {KEY_C1, keys::END},
+    {KEY_A3, keys::PGUP},
+    {KEY_C3, keys::PGDN},
+    {KEY_UP, keys::UP},
+    {KEY_DOWN, keys::DOWN},
+    {KEY_LEFT, keys::LEFT},
+    {KEY_RIGHT, keys::RIGHT},
+    {KEY_PPAGE, keys::PGUP},
+    {KEY_NPAGE, keys::PGDN},
+    {KEY_IC, keys::INS},
+    {KEY_DC, keys::DEL},
 };
 
 // Control characters that are keys of their own rather than Ctrl letters.
 constexpr CursesKey CONTROL_CHARS[] = {
-    {'\r', bios::enter},
-    {'\n', bios::ctrl_enter},  // what many terminals send for Ctrl-Enter
-    {'\t', bios::tab},
-    {'\x1b', bios::esc},
-    {'\x7f', bios::backspace},
-    {'\b', bios::ctrl_backspace},  // sent for Ctrl-Backspace where Backspace sends DEL
+    {'\r', keys::ENTER},
+    {'\n', keys::CTRL_ENTER},  // what many terminals send for Ctrl-Enter
+    {'\t', keys::TAB},
+    {'\x1b', keys::ESC},
+    {'\x7f', keys::BACKSPACE},
+    {'\b', keys::CTRL_BACKSPACE},  // sent for Ctrl-Backspace where Backspace sends DEL
 };
 
 int lookup(std::span<const CursesKey> table, int code) {
@@ -107,14 +80,14 @@ int decode_modified(int key, int modifier) {
     if (alt) return 0;  // Alt combinations mean nothing here
     switch (key) {
     case '\r':
-        return ctrl ? bios::ctrl_enter : bios::enter;
+        return ctrl ? keys::CTRL_ENTER : keys::ENTER;
     case '\t':
-        return ctrl ? 0 : shift ? bios::shift_tab : bios::tab;
+        return ctrl ? 0 : shift ? keys::SHIFT_TAB : keys::TAB;
     case '\x1b':
-        return bios::esc;
+        return keys::ESC;
     case '\b':
     case '\x7f':
-        return ctrl ? bios::ctrl_backspace : bios::backspace;
+        return ctrl ? keys::CTRL_BACKSPACE : keys::BACKSPACE;
     default:
         break;
     }
@@ -141,7 +114,7 @@ int decode_key(bool function_key, unsigned value) {
             const int key = (code - MODIFIED_KEY_BASE) % 128;
             return modified_key_bound(key) ? decode_modified(key, (code - MODIFIED_KEY_BASE) / 128 + 2) : 0;
         }
-        if (code >= KEY_F(1) && code <= KEY_F(10)) return bios::f1 + ((code - KEY_F(1)) << 8);
+        if (code >= KEY_F(1) && code <= KEY_F(10)) return keys::F1 + ((code - KEY_F(1)) << 8);
         return lookup(FUNCTION_KEYS, code);
     }
     if (value < 0x20 || value == 0x7F) {
