@@ -19,10 +19,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORN_BUILD_DIR:-$here/build}"
 sanitize_build="${VORN_SANITIZE_DIR:-$here/build-sanitize}"
 
-# pkg-config finds cairo for the PDF output; groff-base lints the man page;
+# pkg-config finds cairo and fontconfig for the PDF output; groff-base lints the man page;
 # poppler-utils reads PDFs back in the tests.
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libasound2-dev tmux groff-base
-          libcairo2-dev fontconfig fonts-dejavu-core poppler-utils)
+          libcairo2-dev libfontconfig-dev fontconfig fonts-dejavu-core poppler-utils)
 
 install_missing() {
   local missing=()
