@@ -69,10 +69,11 @@ build_all() {
 
 # The second run: unoptimised (quicker to build), no benchmarks; the one
 # suppression is the ncurses leak built into each binary.
+# Called after ||, where set -e does not act: each step is checked here.
 test_sanitized() {
   lock_build "$sanitize_build"
-  cmake -S "$here" -B "$sanitize_build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCH=OFF >/dev/null
-  cmake --build "$sanitize_build" -j "$(nproc)"
+  cmake -S "$here" -B "$sanitize_build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCH=OFF >/dev/null &&
+    cmake --build "$sanitize_build" -j "$(nproc)" || { unlock_build; return 1; }
   unlock_build
   (cd "$sanitize_build" && ctest --output-on-failure -j "$(nproc)" </dev/null)
 }
