@@ -3,21 +3,26 @@
 #   tools/vorn.sh run             install what is missing, build the program,
 #                                 keep the settings of the last build, run it here
 #   tools/vorn.sh test            install what is missing, build everything
-#                                 (tests and benchmarks), run every test
+#                                 (tests and benchmarks), run every test; then
+#                                 build the tests again with the address and
+#                                 undefined-behaviour sanitizers and run them
+#                                 all a second time; fails if either run fails
 #   tools/vorn.sh install [DIR]   build the program and install it into DIR
 #                                 (default ~/.local/bin), keeping the settings
 #                                 of a vorn already there; VORN.DOC and vorn.1
 #                                 go to DIR/../share/doc/vorn and
 #                                 DIR/../share/man/man1
-# VORN_BUILD_DIR names the build folder (default build/ in the repository).
+# VORN_BUILD_DIR names the build folder (default build/ in the repository),
+# VORN_SANITIZE_DIR the sanitizer's (default build-sanitize/ beside it).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORN_BUILD_DIR:-$here/build}"
+sanitize_build="${VORN_SANITIZE_DIR:-$here/build-sanitize}"
 
-# pkg-config finds cairo for the PDF output; groff-base lints the man page;
+# pkg-config finds cairo and fontconfig for the PDF output; groff-base lints the man page;
 # poppler-utils reads PDFs back in the tests.
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libasound2-dev tmux groff-base
-          libcairo2-dev fontconfig fonts-dejavu-core poppler-utils)
+          libcairo2-dev libfontconfig-dev fontconfig fonts-dejavu-core poppler-utils)
 
 install_missing() {
   local missing=()
@@ -41,8 +46,8 @@ configure() {
 # Two builds at once in one folder (two terminals, tests that install)
 # take turns.
 lock_build() {
-  mkdir -p "$build"
-  exec 9>"$build/.build-lock"
+  mkdir -p "${1:-$build}"
+  exec 9>"${1:-$build}/.build-lock"
   flock 9
 }
 unlock_build() { flock -u 9; exec 9>&-; }
@@ -60,6 +65,17 @@ build_all() {
   configure -DVORN_BENCH=ON
   cmake --build "$build" -j "$(nproc)"
   unlock_build
+}
+
+# The second run: unoptimised (quicker to build), no benchmarks; the one
+# suppression is the ncurses leak built into each binary.
+# Called after ||, where set -e does not act: each step is checked here.
+test_sanitized() {
+  lock_build "$sanitize_build"
+  cmake -S "$here" -B "$sanitize_build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCH=OFF >/dev/null &&
+    cmake --build "$sanitize_build" -j "$(nproc)" || { unlock_build; return 1; }
+  unlock_build
+  (cd "$sanitize_build" && ctest --output-on-failure -j "$(nproc)" </dev/null)
 }
 
 # The options and label lines live inside the program file, so a new build
@@ -90,8 +106,11 @@ case "${1:-run}" in
   test)
     install_missing
     build_all
-    cd "$build"
-    ctest --output-on-failure -j "$(nproc)" </dev/null
+    status=0
+    (cd "$build" && ctest --output-on-failure -j "$(nproc)" </dev/null) || status=1
+    # Run even when the first failed, so one run shows every fault.
+    test_sanitized || status=1
+    exit "$status"
     ;;
   install)
     dest="${2:-$HOME/.local/bin}"

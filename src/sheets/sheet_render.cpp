@@ -2,8 +2,10 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vorn {
 
@@ -20,6 +22,18 @@ constexpr double CALL_RATIO = 1.7;
 cairo_status_t write_to_file(void *closure, const unsigned char *data, unsigned int length) {
     auto *out = static_cast<std::FILE *>(closure);
     return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// cairo and fontconfig keep the fonts they load until the process ends,
+// fontconfig partly through offsets that a leak checker cannot follow. They
+// are handed back at exit, when no drawing is under way (an exit from the
+// middle of a run keeps them: freeing under live objects is not safe).
+int live_renderers = 0;
+
+void release_font_caches() {
+    if (live_renderers != 0) return;
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 // Width of `text` at a font size of one point.
@@ -145,6 +159,9 @@ struct SheetRenderer::State {
 
 SheetRenderer::SheetRenderer(const SheetLayout &layout, SheetFormat format, std::FILE *out)
     : state_(std::make_unique<State>()) {
+    static const bool release_registered = std::atexit(release_font_caches) == 0;
+    (void)release_registered;
+    ++live_renderers;
     State &st = *state_;
     st.layout = layout;
     st.format = format;
@@ -175,6 +192,7 @@ SheetRenderer::SheetRenderer(const SheetLayout &layout, SheetFormat format, std:
 SheetRenderer::~SheetRenderer() {
     if (state_->cr) cairo_destroy(state_->cr);
     if (state_->surface) cairo_surface_destroy(state_->surface);
+    --live_renderers;
 }
 
 void SheetRenderer::add(const SheetLabel &label) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "screen/screen.h"
 
 namespace vorn::test {
@@ -22,19 +23,7 @@ std::string source_file(const std::string &name) {
 }
 
 // Runs a command line; its standard output and error together.
-std::string output_of(const std::string &command, int &status) {
-    std::string out;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    status = pclose(pipe);
-    return out;
-}
+std::string output_of(const std::string &command, int &status) { return command_output(command + " 2>&1", &status); }
 
 // Runs of blanks and line ends as one blank, so that a message wrapped in
 // the manual still matches the program's text.

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +25,8 @@
 #include "kit/term/term_backend.h"
 #include "platform/break_state.h"
 #include "platform/termination.h"
+#include "process.h"
+#include "tmux_session.h"
 
 namespace vorn {
 namespace {
@@ -128,123 +130,13 @@ public:
 };
 [[maybe_unused]] ::testing::Environment *const demo_mode = ::testing::AddGlobalTestEnvironment(new DemoMode);
 
-// ---- reading the pane ---------------------------------------------------------
-
-std::u32string decode_utf8(const std::string &s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = s[i];
-        int n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        char32_t c = n == 0 ? b : b & (0x3F >> n);
-        for (int k = 1; k <= n && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
-        out += c;
-        i += n + 1;
-    }
-    return out;
-}
-
-struct PaneCell {
-    char32_t ch = U' ';
-    int fg = -1;  // -1 the terminal's default
-    int bg = -1;
-    bool blink = false;
-    bool bold = false;
-    bool line_drawing = false;  // from the terminal's alternate set (SO ... SI)
-};
-
-// The pane as captured with its colour codes, cell by cell.
-class Pane {
-public:
-    explicit Pane(const std::string &captured) {
-        PaneCell pen;
-        bool shifted = false;
-        rows_.emplace_back();
-        const std::u32string text = decode_utf8(captured);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == U'\n') {
-                rows_.emplace_back();
-            } else if (text[i] == U'\x0e' || text[i] == U'\x0f') {
-                shifted = text[i] == U'\x0e';
-            } else if (text[i] == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
-                std::size_t end = i + 2;
-                while (end < text.size() && !(text[end] >= U'@' && text[end] <= U'~')) ++end;
-                if (end < text.size() && text[end] == U'm') apply_sgr(pen, text.substr(i + 2, end - i - 2));
-                i = end;
-            } else {
-                PaneCell cell = pen;
-                cell.ch = text[i];
-                cell.line_drawing = shifted;
-                rows_.back().push_back(cell);
-            }
-        }
-    }
-
-    PaneCell at(int row, int col) const {
-        if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
-        const auto &r = rows_[row];
-        return col < static_cast<int>(r.size()) ? r[col] : PaneCell{};
-    }
-
-    std::u32string text(int row, int col, int len) const {
-        std::u32string out;
-        for (int c = col; c < col + len; ++c) out += at(row, c).ch;
-        return out;
-    }
-
-private:
-    static void apply_sgr(PaneCell &pen, const std::u32string &params) {
-        std::vector<int> p;
-        int value = 0;
-        for (char32_t c : params) {
-            if (c == U';' || c == U':') {
-                p.push_back(value);
-                value = 0;
-            } else {
-                value = value * 10 + static_cast<int>(c - U'0');
-            }
-        }
-        p.push_back(value);
-        for (std::size_t k = 0; k < p.size(); ++k) {
-            const int v = p[k];
-            if (v == 0) pen = PaneCell{};
-            else if (v == 1) pen.bold = true;
-            else if (v == 22) pen.bold = false;
-            else if (v == 5) pen.blink = true;
-            else if (v == 25) pen.blink = false;
-            else if (v >= 30 && v <= 37) pen.fg = v - 30;
-            else if (v >= 40 && v <= 47) pen.bg = v - 40;
-            else if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
-            else if (v >= 100 && v <= 107) pen.bg = v - 100 + 8;
-            else if (v == 39) pen.fg = -1;
-            else if (v == 49) pen.bg = -1;
-            else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
-                (v == 38 ? pen.fg : pen.bg) = p[k + 2];
-                k += 2;
-            }
-        }
-    }
-
-    std::vector<std::vector<PaneCell>> rows_;
-};
-
 // ---- driving tmux ---------------------------------------------------------------
 
-std::string quoted(const std::string &s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string run_command(const std::string &command) {
-    std::string out;
-    if (std::FILE *p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        std::array<char, 4096> buf;
-        std::size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        ::pclose(p);
-    }
-    return out;
-}
+using test::command_output;
+using test::Pane;
+using test::PaneCell;
+using test::shell_quoted;
+using test::TmuxSession;
 
 template <class Condition>
 bool wait_for(Condition done) {
@@ -266,13 +158,13 @@ std::string slurp(const fs::path &file) {
 class TermE2E : public ::testing::TestWithParam<const char *> {
 protected:
     fs::path dir;
-    std::string socket;
+    std::unique_ptr<TmuxSession> session;
 
     void SetUp() override {
         if (std::getenv("VORN_TERM_DEMO")) GTEST_SKIP() << "inside the demo";
-        if (run_command("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+        if (!test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
         const std::string term = GetParam();
-        if (run_command("infocmp " + term).empty()) GTEST_SKIP() << "no terminfo entry for " << term;
+        if (command_output("infocmp " + term + " 2>/dev/null").empty()) GTEST_SKIP() << "no terminfo entry for " << term;
         dir = fs::temp_directory_path() / ("vorn-term-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -282,30 +174,31 @@ protected:
     }
 
     void TearDown() override {
-        if (!socket.empty()) run_command(tmux("kill-server"));
+        session.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::string tmux(const std::string &args) const { return "tmux -L " + socket + " " + args; }
+    // A server of its own each time: a socket just left by a server that is
+    // still shutting down would not take a new one at once.
+    void new_session(const std::string &command, int cols, int rows) {
+        static int runs = 0;
+        session = std::make_unique<TmuxSession>((dir / ("tmux-" + std::to_string(++runs) + ".sock")).string());
+        session->start(command, cols, rows, (dir / "tmux.conf").string());
+    }
 
     // The shell around the demo records, once it has ended, its exit status
     // and the modes it left the terminal in.
     void start_demo(int cols, int rows, const std::string &locale = "C.UTF-8", const std::string &input = "") {
-        // a server of its own each time: a socket just left by a server that
-        // is still shutting down would not take a new one at once
-        static int runs = 0;
-        socket = "vorn-term-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
         const std::string script = "ulimit -c 0; " + demo_command(locale) + input +
-                                   "; s=$?; stty -a > " + quoted((dir / "modes").string()) + "; echo $s > " +
-                                   quoted((dir / "status").string());
-        run_command(tmux("-f " + quoted((dir / "tmux.conf").string()) + " new-session -d -s demo -x " +
-                         std::to_string(cols) + " -y " + std::to_string(rows) + " " + quoted(script)));
+                                   "; s=$?; stty -a > " + shell_quoted((dir / "modes").string()) + "; echo $s > " +
+                                   shell_quoted((dir / "status").string());
+        new_session(script, cols, rows);
     }
 
     std::string demo_command(const std::string &locale) const {
         const std::string self = fs::read_symlink("/proc/self/exe");
         return "env TERM=" + std::string(GetParam()) + " LANG=" + locale + " LC_ALL=" + locale +
-               " VORN_TERM_DEMO=" + quoted(dir.string()) + " " + quoted(self) +
+               " VORN_TERM_DEMO=" + shell_quoted(dir.string()) + " " + shell_quoted(self) +
                " --gtest_filter=*TermE2E.RefusesATerminalSmallerThan80x25*";
     }
 
@@ -314,22 +207,19 @@ protected:
     // command line when its job stops: what the demo leaves is recorded by
     // a line of its own, typed once it has ended.
     void start_demo_in_shell() {
-        static int runs = 0;
-        socket = "vorn-term-" + std::to_string(::getpid()) + "-sh-" + std::to_string(++runs);
-        run_command(tmux("-f " + quoted((dir / "tmux.conf").string()) +
-                         " new-session -d -s demo -x 80 -y 25 'bash --norc --noprofile -i'"));
+        new_session("bash --norc --noprofile -i", 80, 25);
         type_line(demo_command("C.UTF-8"));
     }
 
     void type_line(const std::string &line) {
-        run_command(tmux("send-keys -t demo -l " + quoted(line)));
+        session->type(line);
         send_keys("Enter");
     }
 
     bool shell_demo_ended(pid_t pid) {
         if (!wait_for([&] { return !fs::exists("/proc/" + std::to_string(pid)); })) return false;
-        type_line("s=$?; stty -a > " + quoted((dir / "modes").string()) + "; echo $s > " +
-                  quoted((dir / "status").string()));
+        type_line("s=$?; stty -a > " + shell_quoted((dir / "modes").string()) + "; echo $s > " +
+                  shell_quoted((dir / "status").string()));
         return demo_ended();
     }
 
@@ -343,14 +233,13 @@ protected:
     }
 
     void end_demo() {
-        run_command(tmux("kill-server"));
-        socket.clear();
+        session.reset();
         for (const char *file : {"ready", "keys", "modes", "status"}) fs::remove(dir / file);
     }
 
     bool demo_ready() const { return wait_for([&] { return !slurp(dir / "ready").empty(); }); }
 
-    Pane capture() const { return Pane(run_command(tmux("capture-pane -p -e -t demo"))); }
+    Pane capture() const { return session->pane(); }
 
     // The demo's exit status once it has ended (128 + the signal when a
     // signal ended it), or -1 while it runs.
@@ -381,7 +270,7 @@ protected:
         return keys;
     }
 
-    void send_keys(const std::string &keys) { run_command(tmux("send-keys -t demo " + keys)); }
+    void send_keys(const std::string &keys) { session->send_keys(keys); }
 
     // The double-bordered box with its shadow on the shaded background,
     // with the screen's top-left corner at (top, left) of the pane.
@@ -484,7 +373,7 @@ TEST_P(TermE2E, StandsCentredInALargerTerminalAndFollowsResizes) {
     expect_box_at(capture(), 3, 10);
     EXPECT_EQ(capture().at(2, 10).ch, U' ') << "nothing above the screen";
 
-    run_command(tmux("resize-window -t demo -x 90 -y 27"));
+    session->run("resize-window -t vorn -x 90 -y 27");
     ASSERT_TRUE(wait_for([&] { return capture().at(1 + BOX_TOP, 5 + BOX_LEFT).ch == U'╔'; }));
     expect_box_at(capture(), 1, 5);
 
@@ -498,7 +387,7 @@ TEST_P(TermE2E, RefusesATerminalSmallerThan80x25) {
     ASSERT_TRUE(demo_ended());
     EXPECT_EQ(exit_status(), 255);
     EXPECT_FALSE(fs::exists(dir / "ready"));
-    const std::string screen = run_command(tmux("capture-pane -p -t demo"));
+    const std::string screen = session->capture();
     EXPECT_NE(screen.find("VORN needs a screen of at least 80x25 characters."), std::string::npos) << screen;
 }
 
@@ -606,8 +495,8 @@ TEST_P(TermE2E, CtrlCStaysAKeyAfterSuspendAndResume) {
         ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; }));
         ASSERT_EQ(::kill(pid, sig), 0);
         ASSERT_TRUE(wait_for([&] {
-            return run_command(tmux("capture-pane -p -t demo")).find("Stopped") != std::string::npos;
-        })) << run_command(tmux("capture-pane -p -t demo"));
+            return session->capture().find("Stopped") != std::string::npos;
+        })) << session->capture();
         send_keys("fg Enter");
         ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; })) << "not drawn again";
         send_keys("C-c a Escape");
@@ -622,13 +511,13 @@ TEST_P(TermE2E, CtrlCStaysAKeyAfterSuspendAndResume) {
 TEST_P(TermE2E, ShrinkingBelow80x25ShowsANoticeAndHoldsTheKeysUntilItGrowsAgain) {
     start_demo(80, 25);
     ASSERT_TRUE(demo_ready());
-    run_command(tmux("resize-window -t demo -x 70 -y 20"));
+    session->run("resize-window -t vorn -x 70 -y 20");
     const std::u32string notice = U"VORN needs a screen of at least 80x25 characters.";
     ASSERT_TRUE(wait_for([&] { return capture().text(0, 0, static_cast<int>(notice.size())) == notice; }))
-        << run_command(tmux("capture-pane -p -t demo"));
+        << session->capture();
     EXPECT_EQ(capture().text(1, 0, 70), std::u32string(70, U' ')) << "one line, nothing cropped below it";
     send_keys("a b");
-    run_command(tmux("resize-window -t demo -x 80 -y 25"));
+    session->run("resize-window -t vorn -x 80 -y 25");
     ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; }));
     expect_box_at(capture(), 0, 0);
     send_keys("Escape");

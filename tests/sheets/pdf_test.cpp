@@ -61,7 +61,7 @@ protected:
     // Runs the built program here; its standard error in `err`.
     int vorn(const std::string &args, std::string *err = nullptr) {
         int status = -1;
-        shell_output("'" VORN_BINARY "' " + args + " 2> cli.err", &status);
+        command_output("'" VORN_BINARY "' " + args + " 2> cli.err", &status);
         if (err) *err = read_file("cli.err");
         return status;
     }
@@ -160,12 +160,12 @@ TEST_F(SheetPdfTest, TheLongestRecordsStillFitTheSmallestLabels) {
 TEST_F(SheetPdfTest, SampleFileGivesEveryLabelWithItsFontsEmbedded) {
     std::filesystem::copy_file(VORN_SOURCE_DIR "/tests/sheets/data/VORN.LBL", work_dir + "/VORN.LBL");
     ASSERT_EQ(vorn("print --pdf out.pdf --sheet L7163"), 0);
-    std::string text = shell_output("pdftotext -layout '" + work_dir + "/out.pdf' -");
+    std::string text = command_output("pdftotext -layout '" + work_dir + "/out.pdf' -");
     for (const char *call : {"W6ABC", "JA1XYZ", "DL0WAE", "VK2/G3ABC/P", "ONL-12345", "K0XYZ", "4X4ABC",
                              "G4ABCDEFGHIJKL0", "UA9AB", "PY2ZZ", "ZL1BQ", "F5XYZ"})
         EXPECT_NE(text.find(call), std::string::npos) << call;
     EXPECT_EQ(pdf_pages(work_dir + "/out.pdf"), 1);
-    std::string fonts = shell_output("pdffonts '" + work_dir + "/out.pdf'");
+    std::string fonts = command_output("pdffonts '" + work_dir + "/out.pdf'");
     std::vector<std::string> rows;
     for (std::size_t at = 0, end; (end = fonts.find('\n', at)) != std::string::npos; at = end + 1)
         rows.push_back(fonts.substr(at, end - at));
@@ -197,7 +197,7 @@ TEST_F(SheetPdfTest, SlashedZeroOptionAndPleaseOrThanksComeThrough) {
         SCOPED_TRACE(std::string(1, c.printer) + (c.slash ? " slashed" : " plain"));
         set_printer(c.printer, c.slash, 0);
         draw(work_dir + "/zero.pdf", sheet);
-        std::string text = shell_output("pdftotext -layout '" + work_dir + "/zero.pdf' -");
+        std::string text = command_output("pdftotext -layout '" + work_dir + "/zero.pdf' -");
         EXPECT_NE(text.find(c.call), std::string::npos) << text;
         EXPECT_NE(text.find(c.bottom), std::string::npos) << text;
         EXPECT_NE(text.find("Please QSL - 73"), std::string::npos);
@@ -287,7 +287,7 @@ TEST_F(SheetPdfTest, CommandLineRefusesBadUseWithStatusTwoAndSaysWhy) {
 
 TEST_F(SheetPdfTest, SheetsListsEveryBuiltInSheetAndMarksTheOneInUse) {
     setenv("VORN_SHEET", "l7163", 1);
-    std::string list = shell_output("'" VORN_BINARY "' sheets");
+    std::string list = command_output("'" VORN_BINARY "' sheets");
     for (const Sheet &s : built_in_sheets()) {
         std::string mark = s.name == "L7163" ? "* " : "  ";
         EXPECT_NE(list.find("\n" + mark + s.name + " "), std::string::npos) << s.name << "\n" << list;

@@ -2,31 +2,19 @@
 // readers, and the words of a PDF with their boxes.
 #pragma once
 
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "process.h"
+
 namespace vorn::test {
 
-// Runs a shell command; its standard output, and its exit status in `status`.
-inline std::string shell_output(const std::string &command, int *status = nullptr) {
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int raw = pclose(pipe);
-    if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
-
-inline bool poppler_available() { return std::system("command -v pdftotext > /dev/null 2>&1") == 0; }
+inline bool poppler_available() { return command_available("pdftotext"); }
 
 inline int pdf_pages(const std::string &pdf) {
     std::smatch m;
-    std::string info = shell_output("pdfinfo '" + pdf + "' 2>&1");
+    std::string info = command_output("pdfinfo '" + pdf + "' 2>&1");
     static const std::regex pages(R"(Pages:\s+(\d+))");
     return std::regex_search(info, m, pages) ? std::stoi(m[1]) : -1;
 }
@@ -39,7 +27,7 @@ struct PdfWord {
 
 inline std::vector<PdfWord> pdf_words(const std::string &pdf) {
     std::vector<PdfWord> words;
-    std::string xml = shell_output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::string xml = command_output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
     static const std::regex item(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     int page = -1;

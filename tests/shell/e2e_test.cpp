@@ -19,97 +19,19 @@
 #include "../config/program_copy.h"
 #include "config/config.h"
 #include "harness.h"
+#include "process.h"
 #include "shell/shell.h"
+#include "tmux_session.h"
 
 namespace vorn::test {
 namespace {
 
-bool tmux_available() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
-
-std::string command_output(const std::string &command) {
-    std::string out;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    std::string::size_type begin = 0;
-    while (begin <= text.size()) {
-        auto end = text.find('\n', begin);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return lines;
-}
-
-// The characters of screen columns [col, col + len) of a UTF-8 line.
-std::string columns(const std::string &line, int col, int len) {
-    std::string out;
-    int column = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t width = 1;
-        const unsigned char lead = static_cast<unsigned char>(line[i]);
-        if (lead >= 0xF0) width = 4;
-        else if (lead >= 0xE0) width = 3;
-        else if (lead >= 0xC0) width = 2;
-        if (column >= col && column < col + len) out += line.substr(i, width);
-        i += width;
-        ++column;
-    }
-    return out;
-}
+// The characters of screen columns [col, col + len) of a line.
+std::string columns(const std::string &line, int col, int len) { return Pane(line).utf8(0, col, len); }
 
 // The colours and video attributes in force at a screen column of a line
 // captured with escapes (capture-pane -e), as "foreground/background/flags".
-std::string style_at(const std::string &line, int col) {
-    std::string fg = "default", bg = "default", flags;
-    int column = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-            const auto end = line.find('m', i);
-            std::vector<int> params;
-            std::string number;
-            for (char ch : line.substr(i + 2, end - i - 2) + ";") {
-                if (ch == ';') {
-                    params.push_back(number.empty() ? 0 : std::stoi(number));
-                    number.clear();
-                } else {
-                    number += ch;
-                }
-            }
-            for (std::size_t k = 0; k < params.size(); ++k) {
-                const int p = params[k];
-                if (p == 0) {
-                    fg = bg = "default";
-                    flags.clear();
-                } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-                    (p == 38 ? fg : bg) = "256:" + std::to_string(params[k + 2]);
-                    k += 2;
-                } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39) {
-                    fg = std::to_string(p);
-                } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49) {
-                    bg = std::to_string(p);
-                } else {
-                    flags += std::to_string(p) + ",";
-                }
-            }
-            i = end + 1;
-            continue;
-        }
-        if (column == col) break;
-        const unsigned char lead = static_cast<unsigned char>(line[i]);
-        i += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        ++column;
-    }
-    return fg + "/" + bg + "/" + flags;
-}
+std::string style_at(const std::string &line, int col) { return Pane(line).at(0, col).style; }
 
 // One run of a program file in its own tmux server, 80x25. The pane's output
 // is copied into a FIFO, so waiting for the screen to change is waiting for
@@ -119,27 +41,23 @@ public:
     // env: settings put before the program ("TERM=screen LC_ALL=C").
     TmuxRun(const std::string &dir, const std::string &program, int cols = 80, int rows = 25,
             const std::string &env = "")
-        : dir_(dir) {
-        socket_ = dir + "/tmux.sock";
+        : dir_(dir), session_(dir + "/tmux.sock") {
         const std::string fifo = dir + "/pane.fifo";
         mkfifo(fifo.c_str(), 0600);
         fifo_fd_ = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
         const std::string script = dir + "/run.sh";
         put_whole_file(script, "cd '" + dir + "'\n" + (env.empty() ? "" : "env " + env + " ") + "'" + program +
                                    "'\necho $? > '" + dir + "/status'\nstty -a > '" + dir +
-                                   "/stty.txt'\n" + tmux() + " wait-for -S vorn-done\n");
-        std::system((tmux() + " -f /dev/null new-session -d -s vorn -x " + std::to_string(cols) + " -y " +
-                     std::to_string(rows) + " 'sh " + script + "'").c_str());
-        std::system((tmux() + " pipe-pane -t vorn 'cat >> " + fifo + "'").c_str());
+                                   "/stty.txt'\n" + session_.tmux("wait-for -S vorn-done") + "\n");
+        session_.start("sh " + script, cols, rows);
+        session_.run("pipe-pane -t vorn 'cat >> " + fifo + "'");
     }
     ~TmuxRun() {
-        std::system((tmux() + " kill-server > /dev/null 2>&1").c_str());
+        session_.kill_server();
         if (fifo_fd_ >= 0) close(fifo_fd_);
     }
 
-    std::string screen(bool with_styles = false) const {
-        return command_output(tmux() + " capture-pane -p " + (with_styles ? "-e " : "") + "-t vorn 2> /dev/null");
-    }
+    std::string screen(bool with_styles = false) const { return session_.capture(with_styles); }
     std::vector<std::string> lines(bool with_styles = false) const { return lines_of(screen(with_styles)); }
 
     // Waits until the screen shows the text; false after the deadline.
@@ -161,18 +79,18 @@ public:
             }
         }
     }
-    void send(const std::string &keys) const { std::system((tmux() + " send-keys -t vorn " + keys).c_str()); }
+    void send(const std::string &keys) const { session_.send_keys(keys); }
     // Waits for the program and its wrapper to end; the exit status, or -1.
     int wait_for_exit() const {
-        std::system(("timeout 30 " + tmux() + " wait-for vorn-done > /dev/null 2>&1").c_str());
+        std::system(("timeout 30 " + session_.tmux("wait-for vorn-done") + " > /dev/null 2>&1").c_str());
         const std::string status = whole_file(dir_ + "/status");
         return status.empty() ? -1 : std::stoi(status);
     }
     std::string terminal_modes_after() const { return whole_file(dir_ + "/stty.txt"); }
 
 private:
-    std::string tmux() const { return "tmux -S '" + socket_ + "'"; }
-    std::string dir_, socket_;
+    std::string dir_;
+    TmuxSession session_;
     int fifo_fd_ = -1;
 };
 

@@ -46,6 +46,16 @@ public:
         return nullptr;
     }
     static const ScreenShot *last() { return shots().empty() ? nullptr : &shots().back(); }
+    // The screen as it is now.
+    static ScreenShot take() {
+        ScreenShot shot;
+        shot.text = screen_text();
+        shot.cursor_visible = screen_cursor(shot.cursor_row, shot.cursor_col);
+        shot.cells.reserve(SCREEN_ROWS * SCREEN_COLS);
+        for (int r = 0; r < SCREEN_ROWS; ++r)
+            for (int c = 0; c < SCREEN_COLS; ++c) shot.cells.push_back(screen_cell(r, c));
+        return shot;
+    }
 
 private:
     static std::vector<ScreenShot> &shots() {
@@ -64,12 +74,7 @@ private:
     }
     static void record() {
         if (chained()) chained()();
-        ScreenShot shot;
-        shot.text = screen_text();
-        shot.cursor_visible = screen_cursor(shot.cursor_row, shot.cursor_col);
-        shot.cells.reserve(SCREEN_ROWS * SCREEN_COLS);
-        for (int r = 0; r < SCREEN_ROWS; ++r)
-            for (int c = 0; c < SCREEN_COLS; ++c) shot.cells.push_back(screen_cell(r, c));
+        ScreenShot shot = take();
         if (!shots().empty()) {
             const ScreenShot &prev = shots().back();
             if (same_cells(prev.cells, shot.cells) && prev.cursor_row == shot.cursor_row && prev.cursor_col == shot.cursor_col &&
