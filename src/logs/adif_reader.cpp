@@ -86,28 +86,47 @@ FoldedName fold(const char *text, std::size_t size) {
     return folded;
 }
 
-const auto folded_field_names = [] {
-    std::array<FoldedName, FIELD_COUNT> names{};
-    for (int f = 0; f < FIELD_COUNT; ++f) {
+// The tags a reader acts on: the fields it uses, then the two ends.
+constexpr int EOR_TAG = FIELD_COUNT, EOH_TAG = FIELD_COUNT + 1, TAG_COUNT = FIELD_COUNT + 2;
+
+std::size_t slot_of(const FoldedName &name) {
+    return std::size_t(((name.word[0] + name.word[1] * 31 + name.size) * 0x9E3779B97F4A7C15ULL) >> 58);
+}
+
+// The known names in an open-addressed table of 64 slots (-1 free), so a
+// tag costs one probe or two, known or not.
+struct TagTable {
+    std::array<FoldedName, TAG_COUNT> names{};
+    std::array<signed char, 64> slot{};
+};
+const TagTable tag_table = [] {
+    TagTable table;
+    table.slot.fill(-1);
+    for (int t = 0; t < TAG_COUNT; ++t) {
+        std::string_view name = t == EOR_TAG ? "EOR" : t == EOH_TAG ? "EOH" : field_names[t];
         char padded[16] = {};
-        field_names[f].copy(padded, sizeof padded);
-        names[f] = fold(padded, field_names[f].size());
+        name.copy(padded, sizeof padded);
+        table.names[t] = fold(padded, name.size());
+        std::size_t i = slot_of(table.names[t]);
+        while (table.slot[i] >= 0) i = (i + 1) & 63;
+        table.slot[i] = static_cast<signed char>(t);
     }
-    return names;
+    return table;
 }();
 
-// The field a tag name stands for, or -1; names are case-blind. `name`
-// lies in a buffer with at least 16 bytes from its start, or is copied.
-int field_of(std::string_view name, bool room) {
+// The tag a name stands for, or -1; names are case-blind. `name` lies in
+// a buffer with at least 16 bytes from its start, or is copied.
+int tag_of(std::string_view name, bool room) {
     if (name.size() > 16) return -1;
     char padded[16] = {};
     if (!room) name.copy(padded, sizeof padded);
     const FoldedName folded = fold(room ? name.data() : padded, name.size());
-    for (int f = 0; f < FIELD_COUNT; ++f) {
-        const FoldedName &known = folded_field_names[f];
-        if (known.word[0] == folded.word[0] && known.word[1] == folded.word[1] && known.size == folded.size) return f;
+    for (std::size_t i = slot_of(folded);; i = (i + 1) & 63) {
+        const int t = tag_table.slot[i];
+        if (t < 0) return -1;
+        const FoldedName &known = tag_table.names[std::size_t(t)];
+        if (known.word[0] == folded.word[0] && known.word[1] == folded.word[1] && known.size == folded.size) return t;
     }
-    return -1;
 }
 
 }  // namespace
@@ -121,6 +140,20 @@ struct AdifRecord {
     bool cut[FIELD_COUNT] = {};
     bool any = false;
 
+    // A log's records name their fields in the same order, spelled the same
+    // way: the name of the n-th tag of the last record is the first guess
+    // for the n-th tag of this one, and a right guess needs no scan of the
+    // name and no lookup. Kept from record to record.
+    struct Guess {
+        std::uint64_t word[2];  // the name's bytes as they stand, masked
+        std::size_t size;
+        int tag;
+    };
+    static constexpr std::size_t GUESSES = 32;
+    Guess guess[GUESSES];
+    std::size_t guesses = 0;
+    std::size_t tag_number = 0;  // tags so far in this record
+
     std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
     void clear() {
         for (int f = 0; f < FIELD_COUNT; ++f) {
@@ -128,6 +161,31 @@ struct AdifRecord {
             present[f] = cut[f] = false;
         }
         any = false;
+        tag_number = 0;
+    }
+    // The tag at `p` (a "<" with 17 bytes readable) when it is the name the
+    // guess expects, ended by ":" or ">"; its end in `end`.
+    int guessed_tag(const char *p, std::size_t &end) const {
+        if (tag_number >= guesses) return -2;
+        const Guess &g = guess[tag_number];
+        std::uint64_t word[2];
+        std::memcpy(word, p + 1, 16);
+        const std::uint64_t *mask = name_masks.word[g.size];
+        if ((word[0] & mask[0]) != g.word[0] || (word[1] & mask[1]) != g.word[1]) return -2;
+        const char after = p[1 + g.size];
+        if (after != ':' && after != '>') return -2;
+        end = 1 + g.size;
+        return g.tag;
+    }
+    void learn(const char *p, std::size_t size, int tag) {
+        if (tag_number >= GUESSES || size > 16) return;
+        Guess &g = guess[tag_number];
+        std::memcpy(g.word, p + 1, 16);
+        g.word[0] &= name_masks.word[size][0];
+        g.word[1] &= name_masks.word[size][1];
+        g.size = size;
+        g.tag = tag;
+        guesses = std::max(guesses, tag_number + 1);
     }
 };
 
@@ -206,9 +264,9 @@ void make_item(const Record &r, LogItem &item) {
         }
     }
 
-    std::string report = utf8_to_cp437(value(RST_SENT));
-    c.report_kind = classify_report(report);
-    if (c.report_kind != ReportKind::DEFAULT) c.report = report;
+    c.report = utf8_to_cp437(value(RST_SENT));
+    c.report_kind = classify_report(c.report);
+    if (c.report_kind == ReportKind::DEFAULT) c.report.clear();
     c.listener = upper_first(value(SWL)) == 'Y' && value(SWL).size() == 1;
     // A listener's card is always answered with thanks, as the form insists.
     c.thanks = c.listener || (upper_first(value(QSL_RCVD)) == 'Y' && value(QSL_RCVD).size() == 1);
@@ -276,22 +334,37 @@ bool AdifReader::next(LogItem &item) {
     };
 
     for (;;) {
-        if (!to_next_tag(source_)) {
-            // Fields after the last <EOR> are a record cut short.
-            if (record.any) return reject("the last record has no <EOR>");
-            return false;
-        }
         std::size_t avail = source_.want(TAG_MAX);
         const char *p = source_.data();
-        std::size_t i = 1;
-        while (i < avail && is_name_char(p[i])) ++i;
-        if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
-            source_.advance(1);  // a "<" in text outside the fields
-            continue;
+        // A field usually follows straight on, or after one blank.
+        if (avail >= 2 && p[0] != '<' && p[1] == '<') {
+            source_.advance(1);
+            avail = source_.want(TAG_MAX);
+            p = source_.data();
+        } else if (avail == 0 || p[0] != '<') {
+            if (!to_next_tag(source_)) {
+                // Fields after the last <EOR> are a record cut short.
+                if (record.any) return reject("the last record has no <EOR>");
+                return false;
+            }
+            avail = source_.want(TAG_MAX);
+            p = source_.data();
         }
+        std::size_t i = 1;
+        int tag = avail >= 17 ? record.guessed_tag(p, i) : -2;
+        if (tag == -2) {
+            while (i < avail && is_name_char(p[i])) ++i;
+            if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
+                source_.advance(1);  // a "<" in text outside the fields
+                continue;
+            }
+            tag = tag_of(std::string_view(p + 1, i - 1), avail >= 17);
+            if (avail >= 17) record.learn(p, i - 1, tag);
+        }
+        ++record.tag_number;
+        const std::string_view name(p + 1, i - 1);
         if (p[i] == '>') {
-            std::string_view name(p + 1, i - 1);
-            bool eor = equal_nocase(name, "EOR"), eoh = equal_nocase(name, "EOH");
+            bool eor = tag == EOR_TAG, eoh = tag == EOH_TAG;
             source_.advance(i + 1);
             if (eoh) {
                 record.clear();  // what came before was the header
@@ -327,8 +400,7 @@ bool AdifReader::next(LogItem &item) {
             return reject(why);
         }
         record.any = true;
-        const std::string_view name(p + 1, i - 1);
-        const int field = field_of(name, avail >= 17);
+        const int field = tag < FIELD_COUNT ? tag : -1;
         if (field >= 0) {
             record.present[field] = true;
             record.cut[field] = length > KEEP_MAX;
@@ -339,7 +411,11 @@ bool AdifReader::next(LogItem &item) {
             // The value is in the buffer already: the common case.
             if (field >= 0) {
                 record.size[field] = std::min(length, KEEP_MAX);
-                std::memcpy(record.text[field], p + value_at, record.size[field]);
+                // A short value as one fixed-size copy: the slot has room.
+                if (length <= 16 && avail - value_at >= 16)
+                    std::memcpy(record.text[field], p + value_at, 16);
+                else
+                    std::memcpy(record.text[field], p + value_at, record.size[field]);
             }
             source_.advance(value_at + length);
             continue;

@@ -169,11 +169,22 @@ bool date_exists(int year, int month, int day) {
 std::string take_call(std::string_view raw, std::string &call) {
     while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) raw.remove_prefix(1);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
-    call = utf8_to_cp437(raw);
-    for (char &c : call) c = upper(c);
+    // A call is nearly always plain ASCII: taken and raised in one pass.
+    call.assign(raw);
+    bool plain = true, blank = false;
+    for (char &c : call) {
+        plain &= c >= 0x20 && c < 0x7F && c != '$';
+        blank |= c == ' ' || c == '\t';
+        c = upper(c);
+    }
+    if (!plain) {
+        call = utf8_to_cp437(raw);
+        for (char &c : call) c = upper(c);
+        blank = call.find_first_of(" \t") != std::string::npos;
+    }
     if (call.empty()) return "no call sign";
     if (call.size() > 15) return "call sign " + call + " is longer than 15 characters";
-    if (call.find_first_of(" \t") != std::string::npos) return "call sign '" + call + "' holds a blank";
+    if (blank) return "call sign '" + call + "' holds a blank";
     return "";
 }
 

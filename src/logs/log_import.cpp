@@ -99,6 +99,23 @@ void DuplicateIndex::grow() {
     unmap_table(old, old_capacity);
 }
 
+namespace {
+
+// Where " UTC." first stands in a line, or its size: found by its "U",
+// which is rare in a label's line 3, rather than by every blank.
+std::size_t utc_at(std::string_view line) {
+    if (line.size() < 5) return line.size();
+    const char *begin = line.data(), *end = begin + line.size();
+    for (const char *u = begin + 1; u + 4 <= end; ++u) {
+        u = static_cast<const char *>(std::memchr(u, 'U', std::size_t(end - u)));
+        if (!u || u + 4 > end) break;
+        if (u[-1] == ' ' && u[1] == 'T' && u[2] == 'C' && u[3] == '.') return std::size_t(u - 1 - begin);
+    }
+    return line.size();
+}
+
+}  // namespace
+
 std::uint64_t contact_digest(std::string_view record) {
     std::string_view field[6];
     int n = 0;
@@ -112,8 +129,7 @@ std::uint64_t contact_digest(std::string_view record) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     hash_bytes(h, field[1]);
     hash_bytes(h, field[2]);
-    std::size_t utc = field[3].find(" UTC.");
-    hash_bytes(h, field[3].substr(0, utc == std::string_view::npos ? field[3].size() : utc));
+    hash_bytes(h, field[3].substr(0, utc_at(field[3])));
     // A manager's label: the station the card is for.
     std::string_view line4 = field[4];
     if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
