@@ -225,9 +225,10 @@ void make_item(const Record &r, LogItem &item) {
         item.reason = "QSO_DATE '" + utf8_to_cp437(date.substr(0, 20)) + "' is not YYYYMMDD";
         return;
     }
-    c.year = number_of(date.substr(0, 4));
-    c.month = number_of(date.substr(4, 2));
-    c.day = number_of(date.substr(6, 2));
+    const int ymd = number_of(date);
+    c.year = ymd / 10000;
+    c.month = ymd / 100 % 100;
+    c.day = ymd % 100;
     if (!date_exists(c.year, c.month, c.day)) {
         item.reason = "QSO_DATE " + std::string(date) + " does not exist";
         return;
@@ -333,29 +334,49 @@ bool AdifReader::next(LogItem &item) {
         return true;
     };
 
+    // The buffered bytes are walked with a local cursor, handed back to the
+    // source only to refill or to leave: the copies into the record cannot
+    // then make the compiler reload the source's position at every field.
+    const char *base = source_.data(), *p = base;
+    std::size_t avail = source_.available();
+    auto step = [&](std::size_t n) {
+        p += n;
+        avail -= n;
+    };
+    auto sync = [&] {
+        source_.advance(std::size_t(p - base));
+        base = p;
+    };
+    auto refill = [&] {
+        sync();
+        avail = source_.want(TAG_MAX);
+        base = p = source_.data();
+    };
+
     for (;;) {
-        std::size_t avail = source_.want(TAG_MAX);
-        const char *p = source_.data();
+        if (avail < TAG_MAX) refill();
         // A field usually follows straight on, or after one blank.
         if (avail >= 2 && p[0] != '<' && p[1] == '<') {
-            source_.advance(1);
-            avail = source_.want(TAG_MAX);
-            p = source_.data();
+            step(1);
+            if (avail < TAG_MAX) refill();
         } else if (avail == 0 || p[0] != '<') {
+            sync();
             if (!to_next_tag(source_)) {
+                base = p = source_.data();
+                avail = source_.available();
                 // Fields after the last <EOR> are a record cut short.
                 if (record.any) return reject("the last record has no <EOR>");
                 return false;
             }
-            avail = source_.want(TAG_MAX);
-            p = source_.data();
+            avail = 0;
+            refill();
         }
         std::size_t i = 1;
         int tag = avail >= 17 ? record.guessed_tag(p, i) : -2;
         if (tag == -2) {
             while (i < avail && is_name_char(p[i])) ++i;
             if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
-                source_.advance(1);  // a "<" in text outside the fields
+                step(1);  // a "<" in text outside the fields
                 continue;
             }
             tag = tag_of(std::string_view(p + 1, i - 1), avail >= 17);
@@ -365,19 +386,21 @@ bool AdifReader::next(LogItem &item) {
         const std::string_view name(p + 1, i - 1);
         if (p[i] == '>') {
             bool eor = tag == EOR_TAG, eoh = tag == EOH_TAG;
-            source_.advance(i + 1);
+            step(i + 1);
             if (eoh) {
                 record.clear();  // what came before was the header
                 header_seen_ = true;
             }
             if (!eor || !record.any) continue;
+            sync();
             item.number = ++number_;
             make_item(record, item);
             return true;
         }
         // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass.
         std::size_t at = i + 1, length = 0;
-        while (at < avail && at - i <= 9 && static_cast<unsigned char>(p[at] - '0') < 10)
+        const std::size_t digits_end = std::min(avail, i + 10);
+        while (at < digits_end && static_cast<unsigned char>(p[at] - '0') < 10)
             length = length * 10 + std::size_t(p[at++] - '0');
         bool numeric = at > i + 1 && at - i <= 9;
         if (numeric && at < avail && p[at] == ':')
@@ -388,14 +411,15 @@ bool AdifReader::next(LogItem &item) {
             std::size_t close = i + 1;
             while (close < avail && p[close] != '>' && p[close] != '<') ++close;
             if (close >= avail || p[close] != '>') {
-                source_.advance(1);
+                step(1);
                 continue;
             }
             std::string_view spec(p + i + 1, close - i - 1);
             record.any = true;
             std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
                               utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
-            source_.advance(close + 1);
+            step(close + 1);
+            sync();
             past_record_end(source_);
             return reject(why);
         }
@@ -417,12 +441,13 @@ bool AdifReader::next(LogItem &item) {
                 else
                     std::memcpy(record.text[field], p + value_at, record.size[field]);
             }
-            source_.advance(value_at + length);
+            step(value_at + length);
             continue;
         }
         // A value longer than what is buffered: read on for it.
         std::string field_name(name);
-        source_.advance(value_at);
+        step(value_at);
+        sync();
         std::size_t left = length;
         while (left > 0) {
             std::size_t n = source_.want(std::min<std::size_t>(left, 1 << 16));
@@ -436,6 +461,8 @@ bool AdifReader::next(LogItem &item) {
             source_.advance(n);
             left -= n;
         }
+        base = p = source_.data();
+        avail = source_.available();
     }
 }
 

@@ -239,7 +239,10 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
     std::string name = utf8_to_cp437(chosen);
     for (char &c : name) c = upper(c);
     for (const ModeAlias &alias : mode_aliases)
-        if (name == alias.log_name) name = alias.name;
+        if (name == alias.log_name) {
+            name = alias.name;
+            break;  // no alias names another
+        }
     if (name.size() > 9) name.resize(9);
     return name;
 }
