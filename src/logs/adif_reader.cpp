@@ -150,7 +150,7 @@ struct AdifRecord {
         int tag;
     };
     static constexpr std::size_t GUESSES = 32;
-    Guess guess[GUESSES];
+    Guess guess[GUESSES] = {};
     std::size_t guesses = 0;
     std::size_t tag_number = 0;  // tags so far in this record
 
@@ -168,6 +168,7 @@ struct AdifRecord {
     int guessed_tag(const char *p, std::size_t &end) const {
         if (tag_number >= guesses) return -2;
         const Guess &g = guess[tag_number];
+        if (g.size == 0) return -2;  // a place no name was learnt for
         std::uint64_t word[2];
         std::memcpy(word, p + 1, 16);
         const std::uint64_t *mask = name_masks.word[g.size];
