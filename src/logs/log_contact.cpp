@@ -224,10 +224,10 @@ std::string frequency_text(std::string_view mhz) {
         digits = true;
     }
     if (!digits) return "";
-    std::string text(mhz.substr(0, point == std::string_view::npos ? mhz.size() : point + 4));
-    if (text.size() > 7) text.resize(7);
-    if (text.back() == '.') text.pop_back();
-    return text;
+    // Three decimals at most, seven characters at most, no point last.
+    std::size_t n = std::min({mhz.size(), point == std::string_view::npos ? mhz.size() : point + 4, std::size_t(7)});
+    if (mhz[n - 1] == '.') --n;
+    return std::string(mhz.substr(0, n));
 }
 
 std::string adif_mode_name(std::string_view mode, std::string_view submode) {
