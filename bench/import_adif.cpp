@@ -6,6 +6,10 @@
 //
 //   bench_import_adif [records ...]      (default: 1000000)
 //
+// With VORN_BENCH_KEEP set, the folder of the last size is kept (its path
+// is printed): export.adi and its labels in VORN.LBL, to compare with the
+// labels another build of `vorn import --all export.adi` makes.
+//
 // Each import runs five times, the two in turn, and the fastest run of each
 // is reported (wall time and CPU time each at their minimum; peak memory
 // at its maximum). The target: the ADIF import takes at most 1.5 times
@@ -228,6 +232,10 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
         fs::remove(dx_file);
     }
-    fs::remove_all(dir);
+    if (std::getenv("VORN_BENCH_KEEP")) {
+        std::printf("kept: %s\n", dir.c_str());
+    } else {
+        fs::remove_all(dir);
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -86,28 +86,47 @@ FoldedName fold(const char *text, std::size_t size) {
     return folded;
 }
 
-const auto folded_field_names = [] {
-    std::array<FoldedName, FIELD_COUNT> names{};
-    for (int f = 0; f < FIELD_COUNT; ++f) {
+// The tags a reader acts on: the fields it uses, then the two ends.
+constexpr int EOR_TAG = FIELD_COUNT, EOH_TAG = FIELD_COUNT + 1, TAG_COUNT = FIELD_COUNT + 2;
+
+std::size_t slot_of(const FoldedName &name) {
+    return std::size_t(((name.word[0] + name.word[1] * 31 + name.size) * 0x9E3779B97F4A7C15ULL) >> 58);
+}
+
+// The known names in an open-addressed table of 64 slots (-1 free), so a
+// tag costs one probe or two, known or not.
+struct TagTable {
+    std::array<FoldedName, TAG_COUNT> names{};
+    std::array<signed char, 64> slot{};
+};
+const TagTable tag_table = [] {
+    TagTable table;
+    table.slot.fill(-1);
+    for (int t = 0; t < TAG_COUNT; ++t) {
+        std::string_view name = t == EOR_TAG ? "EOR" : t == EOH_TAG ? "EOH" : field_names[t];
         char padded[16] = {};
-        field_names[f].copy(padded, sizeof padded);
-        names[f] = fold(padded, field_names[f].size());
+        name.copy(padded, sizeof padded);
+        table.names[t] = fold(padded, name.size());
+        std::size_t i = slot_of(table.names[t]);
+        while (table.slot[i] >= 0) i = (i + 1) & 63;
+        table.slot[i] = static_cast<signed char>(t);
     }
-    return names;
+    return table;
 }();
 
-// The field a tag name stands for, or -1; names are case-blind. `name`
-// lies in a buffer with at least 16 bytes from its start, or is copied.
-int field_of(std::string_view name, bool room) {
+// The tag a name stands for, or -1; names are case-blind. `name` lies in
+// a buffer with at least 16 bytes from its start, or is copied.
+int tag_of(std::string_view name, bool room) {
     if (name.size() > 16) return -1;
     char padded[16] = {};
     if (!room) name.copy(padded, sizeof padded);
     const FoldedName folded = fold(room ? name.data() : padded, name.size());
-    for (int f = 0; f < FIELD_COUNT; ++f) {
-        const FoldedName &known = folded_field_names[f];
-        if (known.word[0] == folded.word[0] && known.word[1] == folded.word[1] && known.size == folded.size) return f;
+    for (std::size_t i = slot_of(folded);; i = (i + 1) & 63) {
+        const int t = tag_table.slot[i];
+        if (t < 0) return -1;
+        const FoldedName &known = tag_table.names[std::size_t(t)];
+        if (known.word[0] == folded.word[0] && known.word[1] == folded.word[1] && known.size == folded.size) return t;
     }
-    return -1;
 }
 
 }  // namespace
@@ -121,6 +140,20 @@ struct AdifRecord {
     bool cut[FIELD_COUNT] = {};
     bool any = false;
 
+    // A log's records name their fields in the same order, spelled the same
+    // way: the name of the n-th tag of the last record is the first guess
+    // for the n-th tag of this one, and a right guess needs no scan of the
+    // name and no lookup. Kept from record to record.
+    struct Guess {
+        std::uint64_t word[2];  // the name's bytes as they stand, masked
+        std::size_t size;
+        int tag;
+    };
+    static constexpr std::size_t GUESSES = 32;
+    Guess guess[GUESSES] = {};
+    std::size_t guesses = 0;
+    std::size_t tag_number = 0;  // tags so far in this record
+
     std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
     void clear() {
         for (int f = 0; f < FIELD_COUNT; ++f) {
@@ -128,6 +161,32 @@ struct AdifRecord {
             present[f] = cut[f] = false;
         }
         any = false;
+        tag_number = 0;
+    }
+    // The tag at `p` (a "<" with 17 bytes readable) when it is the name the
+    // guess expects, ended by ":" or ">"; its end in `end`.
+    int guessed_tag(const char *p, std::size_t &end) const {
+        if (tag_number >= guesses) return -2;
+        const Guess &g = guess[tag_number];
+        if (g.size == 0) return -2;  // a place no name was learnt for
+        std::uint64_t word[2];
+        std::memcpy(word, p + 1, 16);
+        const std::uint64_t *mask = name_masks.word[g.size];
+        if ((word[0] & mask[0]) != g.word[0] || (word[1] & mask[1]) != g.word[1]) return -2;
+        const char after = p[1 + g.size];
+        if (after != ':' && after != '>') return -2;
+        end = 1 + g.size;
+        return g.tag;
+    }
+    void learn(const char *p, std::size_t size, int tag) {
+        if (tag_number >= GUESSES || size > 16) return;
+        Guess &g = guess[tag_number];
+        std::memcpy(g.word, p + 1, 16);
+        g.word[0] &= name_masks.word[size][0];
+        g.word[1] &= name_masks.word[size][1];
+        g.size = size;
+        g.tag = tag;
+        guesses = std::max(guesses, tag_number + 1);
     }
 };
 
@@ -167,9 +226,10 @@ void make_item(const Record &r, LogItem &item) {
         item.reason = "QSO_DATE '" + utf8_to_cp437(date.substr(0, 20)) + "' is not YYYYMMDD";
         return;
     }
-    c.year = number_of(date.substr(0, 4));
-    c.month = number_of(date.substr(4, 2));
-    c.day = number_of(date.substr(6, 2));
+    const int ymd = number_of(date);
+    c.year = ymd / 10000;
+    c.month = ymd / 100 % 100;
+    c.day = ymd % 100;
     if (!date_exists(c.year, c.month, c.day)) {
         item.reason = "QSO_DATE " + std::string(date) + " does not exist";
         return;
@@ -206,9 +266,9 @@ void make_item(const Record &r, LogItem &item) {
         }
     }
 
-    std::string report = utf8_to_cp437(value(RST_SENT));
-    c.report_kind = classify_report(report);
-    if (c.report_kind != ReportKind::DEFAULT) c.report = report;
+    c.report = utf8_to_cp437(value(RST_SENT));
+    c.report_kind = classify_report(c.report);
+    if (c.report_kind == ReportKind::DEFAULT) c.report.clear();
     c.listener = upper_first(value(SWL)) == 'Y' && value(SWL).size() == 1;
     // A listener's card is always answered with thanks, as the form insists.
     c.thanks = c.listener || (upper_first(value(QSL_RCVD)) == 'Y' && value(QSL_RCVD).size() == 1);
@@ -275,36 +335,73 @@ bool AdifReader::next(LogItem &item) {
         return true;
     };
 
+    // The buffered bytes are walked with a local cursor, handed back to the
+    // source only to refill or to leave: the copies into the record cannot
+    // then make the compiler reload the source's position at every field.
+    const char *base = source_.data(), *p = base;
+    std::size_t avail = source_.available();
+    auto step = [&](std::size_t n) {
+        p += n;
+        avail -= n;
+    };
+    auto sync = [&] {
+        source_.advance(std::size_t(p - base));
+        base = p;
+    };
+    auto refill = [&] {
+        sync();
+        avail = source_.want(TAG_MAX);
+        base = p = source_.data();
+    };
+
     for (;;) {
-        if (!to_next_tag(source_)) {
-            // Fields after the last <EOR> are a record cut short.
-            if (record.any) return reject("the last record has no <EOR>");
-            return false;
+        if (avail < TAG_MAX) refill();
+        // A field usually follows straight on, or after one blank.
+        if (avail >= 2 && p[0] != '<' && p[1] == '<') {
+            step(1);
+            if (avail < TAG_MAX) refill();
+        } else if (avail == 0 || p[0] != '<') {
+            sync();
+            if (!to_next_tag(source_)) {
+                base = p = source_.data();
+                avail = source_.available();
+                // Fields after the last <EOR> are a record cut short.
+                if (record.any) return reject("the last record has no <EOR>");
+                return false;
+            }
+            avail = 0;
+            refill();
         }
-        std::size_t avail = source_.want(TAG_MAX);
-        const char *p = source_.data();
         std::size_t i = 1;
-        while (i < avail && is_name_char(p[i])) ++i;
-        if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
-            source_.advance(1);  // a "<" in text outside the fields
-            continue;
+        int tag = avail >= 17 ? record.guessed_tag(p, i) : -2;
+        if (tag == -2) {
+            while (i < avail && is_name_char(p[i])) ++i;
+            if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
+                step(1);  // a "<" in text outside the fields
+                continue;
+            }
+            tag = tag_of(std::string_view(p + 1, i - 1), avail >= 17);
+            if (avail >= 17) record.learn(p, i - 1, tag);
         }
+        ++record.tag_number;
+        const std::string_view name(p + 1, i - 1);
         if (p[i] == '>') {
-            std::string_view name(p + 1, i - 1);
-            bool eor = equal_nocase(name, "EOR"), eoh = equal_nocase(name, "EOH");
-            source_.advance(i + 1);
+            bool eor = tag == EOR_TAG, eoh = tag == EOH_TAG;
+            step(i + 1);
             if (eoh) {
                 record.clear();  // what came before was the header
                 header_seen_ = true;
             }
             if (!eor || !record.any) continue;
+            sync();
             item.number = ++number_;
             make_item(record, item);
             return true;
         }
         // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass.
         std::size_t at = i + 1, length = 0;
-        while (at < avail && at - i <= 9 && static_cast<unsigned char>(p[at] - '0') < 10)
+        const std::size_t digits_end = std::min(avail, i + 10);
+        while (at < digits_end && static_cast<unsigned char>(p[at] - '0') < 10)
             length = length * 10 + std::size_t(p[at++] - '0');
         bool numeric = at > i + 1 && at - i <= 9;
         if (numeric && at < avail && p[at] == ':')
@@ -315,20 +412,20 @@ bool AdifReader::next(LogItem &item) {
             std::size_t close = i + 1;
             while (close < avail && p[close] != '>' && p[close] != '<') ++close;
             if (close >= avail || p[close] != '>') {
-                source_.advance(1);
+                step(1);
                 continue;
             }
             std::string_view spec(p + i + 1, close - i - 1);
             record.any = true;
             std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
                               utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
-            source_.advance(close + 1);
+            step(close + 1);
+            sync();
             past_record_end(source_);
             return reject(why);
         }
         record.any = true;
-        const std::string_view name(p + 1, i - 1);
-        const int field = field_of(name, avail >= 17);
+        const int field = tag < FIELD_COUNT ? tag : -1;
         if (field >= 0) {
             record.present[field] = true;
             record.cut[field] = length > KEEP_MAX;
@@ -339,14 +436,19 @@ bool AdifReader::next(LogItem &item) {
             // The value is in the buffer already: the common case.
             if (field >= 0) {
                 record.size[field] = std::min(length, KEEP_MAX);
-                std::memcpy(record.text[field], p + value_at, record.size[field]);
+                // A short value as one fixed-size copy: the slot has room.
+                if (length <= 16 && avail - value_at >= 16)
+                    std::memcpy(record.text[field], p + value_at, 16);
+                else
+                    std::memcpy(record.text[field], p + value_at, record.size[field]);
             }
-            source_.advance(value_at + length);
+            step(value_at + length);
             continue;
         }
         // A value longer than what is buffered: read on for it.
         std::string field_name(name);
-        source_.advance(value_at);
+        step(value_at);
+        sync();
         std::size_t left = length;
         while (left > 0) {
             std::size_t n = source_.want(std::min<std::size_t>(left, 1 << 16));
@@ -360,6 +462,8 @@ bool AdifReader::next(LogItem &item) {
             source_.advance(n);
             left -= n;
         }
+        base = p = source_.data();
+        avail = source_.available();
     }
 }
 

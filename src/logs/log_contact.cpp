@@ -169,11 +169,22 @@ bool date_exists(int year, int month, int day) {
 std::string take_call(std::string_view raw, std::string &call) {
     while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) raw.remove_prefix(1);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
-    call = utf8_to_cp437(raw);
-    for (char &c : call) c = upper(c);
+    // A call is nearly always plain ASCII: taken and raised in one pass.
+    call.assign(raw);
+    bool plain = true, blank = false;
+    for (char &c : call) {
+        plain &= c >= 0x20 && c < 0x7F && c != '$';
+        blank |= c == ' ' || c == '\t';
+        c = upper(c);
+    }
+    if (!plain) {
+        call = utf8_to_cp437(raw);
+        for (char &c : call) c = upper(c);
+        blank = call.find_first_of(" \t") != std::string::npos;
+    }
     if (call.empty()) return "no call sign";
     if (call.size() > 15) return "call sign " + call + " is longer than 15 characters";
-    if (call.find_first_of(" \t") != std::string::npos) return "call sign '" + call + "' holds a blank";
+    if (blank) return "call sign '" + call + "' holds a blank";
     return "";
 }
 
@@ -213,10 +224,10 @@ std::string frequency_text(std::string_view mhz) {
         digits = true;
     }
     if (!digits) return "";
-    std::string text(mhz.substr(0, point == std::string_view::npos ? mhz.size() : point + 4));
-    if (text.size() > 7) text.resize(7);
-    if (text.back() == '.') text.pop_back();
-    return text;
+    // Three decimals at most, seven characters at most, no point last.
+    std::size_t n = std::min({mhz.size(), point == std::string_view::npos ? mhz.size() : point + 4, std::size_t(7)});
+    if (mhz[n - 1] == '.') --n;
+    return std::string(mhz.substr(0, n));
 }
 
 std::string adif_mode_name(std::string_view mode, std::string_view submode) {
@@ -228,7 +239,10 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
     std::string name = utf8_to_cp437(chosen);
     for (char &c : name) c = upper(c);
     for (const ModeAlias &alias : mode_aliases)
-        if (name == alias.log_name) name = alias.name;
+        if (name == alias.log_name) {
+            name = alias.name;
+            break;  // no alias names another
+        }
     if (name.size() > 9) name.resize(9);
     return name;
 }

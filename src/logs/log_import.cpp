@@ -99,23 +99,52 @@ void DuplicateIndex::grow() {
     unmap_table(old, old_capacity);
 }
 
-std::uint64_t contact_digest(std::string_view record) {
-    std::string_view field[6];
-    int n = 0;
-    std::size_t start = 0;
-    while (n < 6) {
-        std::size_t end = n < 5 ? record.find('$', start) : std::string_view::npos;
-        field[n++] = record.substr(start, end == std::string_view::npos ? record.size() - start : end - start);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
+namespace {
+
+// Where " UTC." first stands in a line, or its size: found by its "U",
+// which is rare in a label's line 3, rather than by every blank.
+std::size_t utc_at(std::string_view line) {
+    if (line.size() < 5) return line.size();
+    const char *begin = line.data(), *end = begin + line.size();
+    for (const char *u = begin + 1; u + 4 <= end; ++u) {
+        u = static_cast<const char *>(std::memchr(u, 'U', std::size_t(end - u)));
+        if (!u || u + 4 > end) break;
+        if (u[-1] == ' ' && u[1] == 'T' && u[2] == 'C' && u[3] == '.') return std::size_t(u - 1 - begin);
     }
+    return line.size();
+}
+
+}  // namespace
+
+std::uint64_t contact_digest(std::string_view record) {
+    // Where the first five fields end.
+    std::size_t sep[5];
+    int seps = 0;
+    for (std::size_t at = 0; seps < 5; ++seps) {
+        const std::size_t dollar = record.find('$', at);
+        if (dollar == std::string_view::npos) break;
+        sep[seps] = dollar;
+        at = dollar + 1;
+    }
+    auto field = [&](int k) -> std::string_view {
+        if (k > seps) return {};
+        const std::size_t start = sep[k - 1] + 1;
+        return record.substr(start, (k < seps ? sep[k] : record.size()) - start);
+    };
+    std::string_view line3 = field(3);
+    line3 = line3.substr(0, utc_at(line3));
+    // Lines 1 and 2 and line 3 up to its UTC, hashed as the one run of
+    // bytes "1$2$3" they stand in: no line holds a "$", so the run tells
+    // the three apart.
     std::uint64_t h = 0xcbf29ce484222325ULL;
-    hash_bytes(h, field[1]);
-    hash_bytes(h, field[2]);
-    std::size_t utc = field[3].find(" UTC.");
-    hash_bytes(h, field[3].substr(0, utc == std::string_view::npos ? field[3].size() : utc));
+    if (seps >= 3) {
+        const char *from = record.data() + sep[0] + 1;
+        hash_bytes(h, std::string_view(from, std::size_t(line3.data() + line3.size() - from)));
+    } else {
+        hash_bytes(h, std::string(field(1)) + '$' + std::string(field(2)) + '$');
+    }
     // A manager's label: the station the card is for.
-    std::string_view line4 = field[4];
+    std::string_view line4 = field(4);
     if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
         std::string_view station = line4.substr(15);
         hash_bytes(h, station.substr(0, station.find(' ')));

@@ -169,6 +169,36 @@ TEST_F(AdifImportTest, BadInputIsReportedAndTheGoodRecordsAreSaved) {
     }
 }
 
+// The reader expects each record to name its fields in the order of the
+// one before; a record that does not must read as if nothing was expected.
+TEST_F(AdifImportTest, FieldsInAnotherOrderOrSpellingThanTheRecordBefore) {
+    const std::string rest = "<BAND:3>20m<MODE:2>CW<EOR>\n";
+    // A name too long to be remembered, then the usual fields.
+    auto usual = [&](const char *call, const char *date) {
+        return std::string("<CALL:5>") + call + "<APP_LOGGER_EXCHANGE_ONE:2>5N<QSO_DATE:8>" + date +
+               "<TIME_ON:4>1200" + rest;
+    };
+    std::string log = "<ADIF_VER:5>3.1.4<CREATED_TIMESTAMP:15>20240401 120000<EOH>\n" + usual("K1ABC", "20240301") +
+                      usual("K2ABC", "20240302") +
+                      // "<:5>" where no name was remembered is text, not a call.
+                      "<CALL:5>K3ABC<:5>W9XYZ<QSO_DATE:8>20240303<TIME_ON:4>1200" + rest +
+                      // Names that begin as the expected ones do, or differ in case.
+                      "<CALL_X:5>W8XYZ<call:5>K4ABC<QSO_DATES:8>19990101<qso_date:8>20240304<Time_On:4>1200" + rest +
+                      // The expected names in another order.
+                      "<TIME_ON:4>1200<QSO_DATE:8>20240305<CALL:5>K5ABC" + rest + usual("K6ABC", "20240306");
+    Result result = import("order.adi", log);
+    EXPECT_EQ(result.messages, "");
+    EXPECT_EQ(result.counts.saved, 6);
+    const char *calls[] = {"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K5ABC", "K6ABC"};
+    for (int i = 0; i < 6; ++i) {
+        auto fields = label_for(calls[i]);
+        ASSERT_EQ(fields.size(), 6u) << calls[i];
+        EXPECT_EQ(fields[3].substr(0, 11), "0" + std::to_string(i + 1) + "-Mar-2024") << calls[i];
+    }
+    EXPECT_TRUE(label_for("W9XYZ").empty());
+    EXPECT_TRUE(label_for("W8XYZ").empty());
+}
+
 TEST_F(AdifImportTest, ValuesLongerThanTheReadBuffer) {
     // A comment far longer than one read, before the fields that matter,
     // and a call sign long enough to be cut while it is read.
