@@ -371,7 +371,7 @@ AA333333444444555555666666777777888888999999AAAAAABBBBBBCCCCCCDDDDDDEEEEEEFFFFFF
 
 TEST_F(Screens, RefusalOfAMissingLog) {
     set_import_root((work_dir + "/tmp").c_str());
-    ASSERT_EQ(run_program({key_for_char('i'), key_for_char('d'), KEY_SPACE}), SCRIPT_EXHAUSTED);
+    ASSERT_EQ(run_program({key_for_char('i'), key_for_char('d'), keys::SPACE}), SCRIPT_EXHAUSTED);
     EXPECT_SCREEN(wait_showing("Press any key"), R"(
 VORN  VORN  VORN╔═══════════════════════════════════════════════╗ VORN  VORN  VO
 RN14-Mar-2024N  ║    VORN(tm) QSL Label Printer  Version 5.5    ║ORN  09:41:27RN
