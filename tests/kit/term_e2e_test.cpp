@@ -497,6 +497,10 @@ TEST_P(TermE2E, CtrlCStaysAKeyAfterSuspendAndResume) {
         ASSERT_TRUE(wait_for([&] {
             return session->capture().find("Stopped") != std::string::npos;
         })) << session->capture();
+        // The box must go before the job goes on, or the old screen would
+        // pass for the new one while the shell's modes are still in force.
+        send_keys("clear Enter");
+        ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch != U'╔'; })) << session->capture();
         send_keys("fg Enter");
         ASSERT_TRUE(wait_for([&] { return capture().at(BOX_TOP, BOX_LEFT).ch == U'╔'; })) << "not drawn again";
         send_keys("C-c a Escape");
