@@ -39,9 +39,11 @@ bool handled_arguments(int argc, char **argv, const char *usage, int &status) {
 }
 
 // Whether there is a label file to read; reports one that cannot be read.
+// As in the menus, anything but a regular file (a FIFO, a directory) is no
+// label file, and is never opened.
 bool label_file_readable(const char *command, int &status) {
     status = CLI_OK;
-    if (access("VORN.LBL", F_OK) != 0) return false;
+    if (!regular_file("VORN.LBL")) return false;
     if (access("VORN.LBL", R_OK) != 0) {
         cli_error("%s: VORN.LBL cannot be read", command);
         status = CLI_USAGE;
@@ -88,7 +90,7 @@ int sort_command(int argc, char **argv) {
         "Exit status: 0 sorted (or no VORN.LBL), 1 the sort failed, 2 usage error.\n";
     int status;
     if (handled_arguments(argc, argv, usage, status)) return status;
-    if (access("VORN.LBL", F_OK) != 0) return CLI_OK;
+    if (!regular_file("VORN.LBL")) return CLI_OK;
     if (!sort_label_file(nullptr)) {
         cli_error("sort: the sort failed; VORN.LBL is unchanged");
         return CLI_REJECTED;

@@ -38,12 +38,23 @@ const char USAGE[] =
 std::string port_name(int port) { return "LPT" + std::to_string(port + 1); }
 
 int cli_printer_port = 0;
+// The file named by --pdf or --png; empty when the labels go to the port.
+std::string cli_output_file;
 
 // No window to answer on the command line: say what failed and give up.
+// A --pdf or --png file is named itself, not the port it stands in for.
 bool report_printer_error(const char *reason) {
-    cli_error("printer error on %s (%s)%s%s", port_name(cli_printer_port).c_str(),
-              printer_port_target(cli_printer_port).c_str(), reason && *reason ? ": " : "",
-              reason ? reason : "");
+    std::string why = reason && *reason ? reason : "cannot be written";
+    if (cli_output_file == "-") {
+        cli_error("print: %s", why.c_str());
+    } else if (!cli_output_file.empty()) {
+        if (why.find(cli_output_file) == std::string::npos) why = cli_output_file + ": " + why;
+        cli_error("print: %s", why.c_str());
+    } else {
+        cli_error("printer error on %s (%s)%s%s", port_name(cli_printer_port).c_str(),
+                  printer_port_target(cli_printer_port).c_str(), reason && *reason ? ": " : "",
+                  reason ? reason : "");
+    }
     return false;
 }
 
@@ -142,6 +153,7 @@ int print_command(int argc, char **argv) {
         format = request.pdf ? SheetFormat::PDF : SheetFormat::PNG;
         target.kind = file == "-" ? SheetTarget::Kind::STANDARD_OUTPUT : SheetTarget::Kind::FILE;
         target.where = file;
+        cli_output_file = file;
     } else {
         target = port_sheet_target();
     }
@@ -170,7 +182,12 @@ int print_command(int argc, char **argv) {
     }
 
     if (access("VORN.LBL", R_OK) != 0) {
-        cli_error("cannot read VORN.LBL: %s", std::strerror(errno));
+        cli_error("print: cannot read VORN.LBL: %s", std::strerror(errno));
+        return CLI_USAGE;
+    }
+    // A FIFO or a directory is no label file, and is never opened.
+    if (!regular_file("VORN.LBL")) {
+        cli_error("print: VORN.LBL is not a label file (not a regular file)");
         return CLI_USAGE;
     }
     if (!labels_sorted && options.auto_sort[0] == 'Y') {

@@ -1,5 +1,6 @@
 #include "sheets/sheet_labels.h"
 
+#include "kit/cp437.h"  // the code page table only
 #include "printing/label_layout.h"
 #include "printing/sequences.h"
 
@@ -7,14 +8,18 @@ namespace vorn {
 
 namespace {
 
-// The label's bytes as UTF-8. A marked zero is the capital O with stroke, as
-// on the LaserJet; bytes outside printable ASCII show as "?".
+// The label's bytes (code page 437, as the printers take them) as UTF-8. A
+// marked zero is the capital O with stroke, as on the LaserJet; control
+// bytes show as "?".
 void append_text(std::string &out, std::string_view text, bool mark_zeros) {
     for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
         if (ch == '0' && mark_zeros) {
             out += "\xC3\x98";
-        } else if (ch >= 0x20 && ch < 0x7F) {
+        } else if (byte >= 0x20 && byte < 0x7F) {
             out += ch;
+        } else if (byte >= 0x80) {
+            append_utf8(out, cp437_to_unicode(byte));
         } else {
             out += '?';
         }

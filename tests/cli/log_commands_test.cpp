@@ -158,14 +158,41 @@ TEST_F(LogCommandsTest, NoLabelFileIsNoLabels) {
     EXPECT_FALSE(fs::exists(dir / "VORN.BAK"));
 }
 
+// As in the menus, a VORN.LBL that is not a regular file is no label file:
+// never opened (a FIFO would hang the read), never sorted or replaced.
+TEST_F(LogCommandsTest, AFifoOrADirectoryIsNoLabelFile) {
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "directory");
+        if (fifo) {
+            ASSERT_EQ(mkfifo((dir / "VORN.LBL").c_str(), 0644), 0);
+        } else {
+            fs::create_directory(dir / "VORN.LBL");
+        }
+        Outcome count = vorn("count");
+        EXPECT_EQ(count.status, 0);
+        EXPECT_EQ(count.out, "0\n");
+        Outcome list = vorn("list");
+        EXPECT_EQ(list.status, 0);
+        EXPECT_EQ(list.out, "");
+        EXPECT_EQ(vorn("sort").status, 0);
+        Outcome print = vorn("print --pdf a.pdf");
+        EXPECT_EQ(print.status, 2);
+        EXPECT_EQ(print.err, "vorn: print: VORN.LBL is not a label file (not a regular file)\n");
+        EXPECT_EQ(fs::is_fifo(dir / "VORN.LBL"), fifo);
+        EXPECT_EQ(fs::is_directory(dir / "VORN.LBL"), !fifo);
+        EXPECT_FALSE(fs::exists(dir / "VORN.BAK"));
+        EXPECT_FALSE(fs::exists(dir / "a.pdf"));
+        fs::remove(dir / "VORN.LBL");
+    }
+}
+
 TEST_F(LogCommandsTest, FileErrorsEndWithTheirCodeOnStderr) {
     write("log.adi", GOOD);
-    // A label file that cannot be opened for reading: file error 7.
+    // A label file that cannot be opened to look for duplicates: file error 7.
     fs::create_directory(dir / "VORN.LBL");
-    Outcome count = vorn("count");
-    EXPECT_EQ(count.status, 7);
-    EXPECT_EQ(count.err, "vorn: File error 07, check all VORN files and check your drives.\n");
-    EXPECT_EQ(vorn("import log.adi").status, 7);
+    Outcome failed = vorn("import log.adi");
+    EXPECT_EQ(failed.status, 7);
+    EXPECT_EQ(failed.err, "vorn: File error 07, check all VORN files and check your drives.\n");
     fs::remove(dir / "VORN.LBL");
 
     // One that cannot be created for appending: file error 6.

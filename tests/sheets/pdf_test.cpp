@@ -279,10 +279,25 @@ TEST_F(SheetPdfTest, CommandLineRefusesBadUseWithStatusTwoAndSaysWhy) {
     std::filesystem::remove(work_dir + "/VORN.LBL");
     std::string err;
     EXPECT_EQ(vorn("print --pdf a.pdf", &err), 2);
-    EXPECT_NE(err.find("cannot read VORN.LBL"), std::string::npos) << err;
+    EXPECT_NE(err.find("print: cannot read VORN.LBL"), std::string::npos) << err;
     setenv("VORN_SHEET", "L7160x", 1);
     EXPECT_EQ(vorn("sheets", &err), 2);
     EXPECT_NE(err.find("VORN_SHEET: unknown sheet \"L7160x\""), std::string::npos) << err;
+}
+
+// The file given on the command line is what failed, not the printer port.
+TEST_F(SheetPdfTest, AFileThatCannotBeWrittenIsNamedItself) {
+    write_file("VORN.LBL", label_file(2));
+    setenv("VORN_LPT1", (work_dir + "/bytes.out").c_str(), 1);
+    for (const char *args : {"print --pdf missing/a.pdf", "print --png missing/a.png"}) {
+        std::string err;
+        EXPECT_EQ(vorn(args, &err), 1) << args;
+        EXPECT_EQ(err.rfind("vorn: print: ", 0), 0u) << err;
+        EXPECT_NE(err.find("missing/a.p"), std::string::npos) << err;
+        EXPECT_EQ(err.find("LPT1"), std::string::npos) << err;
+        EXPECT_EQ(err.find("bytes.out"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(file_exists("missing"));
 }
 
 TEST_F(SheetPdfTest, SheetsListsEveryBuiltInSheetAndMarksTheOneInUse) {

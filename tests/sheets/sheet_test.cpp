@@ -165,9 +165,11 @@ TEST_F(SheetLabelTest, ShortAndOverlongRecordsKeepToFiveLines) {
     EXPECT_EQ(two.lines[2], "");
     SheetLabel extra = sheet_label_from_record("2G 3ABC$G3ABC$2$3$4$5$6$7", false);
     EXPECT_EQ(extra.lines[4], "5");
-    SheetLabel odd = sheet_label_from_record("2G 3ABC$G3\x82" "BC$tab\there", false);
-    EXPECT_EQ(odd.lines[0], "* *  G3?BC  * *");
+    // Code page 437 letters are drawn as themselves; control bytes are not.
+    SheetLabel odd = sheet_label_from_record("2G 3ABC$G3\x82" "BC$tab\there$M\x81ller \xE1", false);
+    EXPECT_EQ(odd.lines[0], "* *  G3\u00e9BC  * *");
     EXPECT_EQ(odd.lines[1], "tab?here");
+    EXPECT_EQ(odd.lines[2], "M\u00fcller \u00df");
     EXPECT_EQ(sheet_label_from_record("short", false).lines[0], "* *  ");
 }
 
