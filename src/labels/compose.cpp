@@ -190,6 +190,13 @@ void compose_label() {
     // mode 9, month 4, both user lines full) is 243 characters with its line
     // feed, well inside record_buffer.
     RecordText out{record_buffer};
+    auto put_date = [&out, month_text] {
+        out.field(qso.day, 2);
+        out.put("-");
+        out.put(month_text);
+        out.put("-");
+        out.field(qso.year, 4);
+    };
     out.put(label_header);
     if (qso.swl[0] == 'N') {
         out.put("$Thanks for the FB 2-way ");
@@ -197,11 +204,7 @@ void compose_label() {
         out.put(" ");
         out.field(qso.mode_name, 9);
         out.put(" contact of$");
-        out.field(qso.day, 2);
-        out.put("-");
-        out.put(month_text);
-        out.put("-");
-        out.field(qso.year, 4);
+        put_date();
         out.put(" at ");
         out.field(qso.time_utc, 4);
         out.put(" UTC.  Your signal was RS(T) ");
@@ -213,11 +216,7 @@ void compose_label() {
         out.put(" ");
         out.field(qso.mode_name, 9);
         out.put(" report of ");
-        out.field(qso.day, 2);
-        out.put("-");
-        out.put(month_text);
-        out.put("-");
-        out.field(qso.year, 4);
+        put_date();
         out.put("$at ");
         out.field(qso.time_utc, 4);
         out.put(" UTC.  I was very happy to hear from you!");
