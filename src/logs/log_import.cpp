@@ -63,6 +63,10 @@ void unmap_table(std::uint64_t *table, std::size_t slots) {
 
 DuplicateIndex::~DuplicateIndex() { unmap_table(slots_, capacity_); }
 
+void DuplicateIndex::prefetch(std::uint64_t digest) const {
+    if (capacity_ > 0) __builtin_prefetch(slots_ + (std::size_t(digest) & (capacity_ - 1)));
+}
+
 bool DuplicateIndex::insert(std::uint64_t digest) {
     // 0 marks an empty slot; the digest 0 is remembered on its own.
     if (digest == 0) {
@@ -180,8 +184,16 @@ namespace {
 
 int date_number(const LoggedContact &c) { return c.year * 10000 + c.month * 100 + c.day; }
 
+// A label composed and digested, waiting for its duplicate check. In a
+// large import the index slot is rarely in the cache: it is fetched while
+// the reader parses the next record, and the check comes after that.
+struct PendingLabel {
+    bool waiting = false;
+    std::uint64_t digest = 0;
+};
+
 void take_item(LogItem &item, LogFormat format, const char *file_name, const ImportOptions &options,
-               DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+               const DuplicateIndex &index, PendingLabel &pending, ImportCounts &counts, std::FILE *messages) {
     ++counts.read;
     if (!item.ok) {
         ++counts.rejected;
@@ -202,7 +214,17 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     compose_logged_contact(contact);
     std::string_view record(record_buffer);
     if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
-    if (!index.insert(contact_digest(record))) {
+    pending.digest = contact_digest(record);
+    pending.waiting = true;
+    index.prefetch(pending.digest);
+}
+
+// The pending label (still in record_buffer: reading composes nothing)
+// goes into the label file unless the index has its contact already.
+void settle(PendingLabel &pending, DuplicateIndex &index, bool &label_file_open, ImportCounts &counts) {
+    if (!pending.waiting) return;
+    pending.waiting = false;
+    if (!index.insert(pending.digest)) {
         ++counts.duplicates;
         return;
     }
@@ -214,19 +236,29 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     ++counts.saved;
 }
 
+// Every entry of a log; a label is settled once the next entry is read.
+template <class Reader>
+void take_all(Reader &reader, LogFormat format, const char *file_name, const ImportOptions &options,
+              DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+    LogItem item;
+    PendingLabel pending;
+    while (reader.next(item)) {
+        settle(pending, index, label_file_open, counts);
+        take_item(item, format, file_name, options, index, pending, counts, messages);
+    }
+    settle(pending, index, label_file_open, counts);
+}
+
 }  // namespace
 
 void import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
                 DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
-    LogItem item;
     if (format == LogFormat::CABRILLO) {
         CabrilloReader reader(source);
-        while (reader.next(item))
-            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+        take_all(reader, format, file_name, options, index, label_file_open, counts, messages);
     } else {
         AdifReader reader(source);
-        while (reader.next(item))
-            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+        take_all(reader, format, file_name, options, index, label_file_open, counts, messages);
         if (counts.read == 0 && !reader.header_seen()) {
             ++counts.rejected;
             std::fprintf(messages, "vorn: %s: no ADIF records found\n", file_name);
