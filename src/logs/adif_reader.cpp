@@ -147,11 +147,10 @@ struct AdifRecord {
     struct Guess {
         std::uint64_t word[2];  // the name's bytes as they stand, masked
         std::size_t size;
-        int tag;
+        int tag = -2;  // none learnt
     };
     static constexpr std::size_t GUESSES = 32;
     Guess guess[GUESSES] = {};
-    std::size_t guesses = 0;
     std::size_t tag_number = 0;  // tags so far in this record
 
     std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
@@ -164,11 +163,10 @@ struct AdifRecord {
         tag_number = 0;
     }
     // The tag at `p` (a "<" with 17 bytes readable) when it is the name the
-    // guess expects, ended by ":" or ">"; its end in `end`.
+    // guess expects, ended by ":" or ">"; its end in `end`, else -2.
     int guessed_tag(const char *p, std::size_t &end) const {
-        if (tag_number >= guesses) return -2;
+        if (tag_number >= GUESSES) return -2;
         const Guess &g = guess[tag_number];
-        if (g.size == 0) return -2;  // a place no name was learnt for
         std::uint64_t word[2];
         std::memcpy(word, p + 1, 16);
         const std::uint64_t *mask = name_masks.word[g.size];
@@ -186,17 +184,19 @@ struct AdifRecord {
         g.word[1] &= name_masks.word[size][1];
         g.size = size;
         g.tag = tag;
-        guesses = std::max(guesses, tag_number + 1);
     }
 };
 
 namespace {
 using Record = AdifRecord;
 
-char upper_first(std::string_view s) {
-    s = trimmed(s);
-    return s.empty() ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
+// A one-letter value in upper case, else NUL.
+char single_letter(std::string_view s) {
+    return s.size() != 1 ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
 }
+
+// The number of the two digits at `at` (checked as digits before).
+int two_digit_number(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 // Checks a whole record and fills the item; the first fault is its reason.
 void make_item(const Record &r, LogItem &item) {
@@ -205,7 +205,8 @@ void make_item(const Record &r, LogItem &item) {
     item.ok = false;
     auto value = [&](Field f) { return trimmed(r.value(f)); };
 
-    if (!r.present[CALL] || value(CALL).empty()) {
+    const std::string_view call = value(CALL);
+    if (!r.present[CALL] || call.empty()) {
         item.reason = "no CALL";
         return;
     }
@@ -213,7 +214,7 @@ void make_item(const Record &r, LogItem &item) {
         item.reason = "CALL is longer than 15 characters";
         return;
     }
-    if (std::string why = take_call(value(CALL), c.call); !why.empty()) {
+    if (std::string why = take_call(call, c.call); !why.empty()) {
         item.reason = why;
         return;
     }
@@ -239,13 +240,13 @@ void make_item(const Record &r, LogItem &item) {
         item.reason = "no TIME_ON";
         return;
     }
-    if ((time.size() != 4 && time.size() != 6) || !all_digits(time) || number_of(time.substr(0, 2)) > 23 ||
-        number_of(time.substr(2, 2)) > 59 || (time.size() == 6 && number_of(time.substr(4, 2)) > 59)) {
+    if ((time.size() != 4 && time.size() != 6) || !all_digits(time) || two_digit_number(time, 0) > 23 ||
+        two_digit_number(time, 2) > 59 || (time.size() == 6 && two_digit_number(time, 4) > 59)) {
         item.reason = "TIME_ON '" + utf8_to_cp437(time.substr(0, 20)) + "' is not HHMM or HHMMSS";
         return;
     }
-    c.hour = number_of(time.substr(0, 2));
-    c.minute = number_of(time.substr(2, 2));
+    c.hour = two_digit_number(time, 0);
+    c.minute = two_digit_number(time, 2);
 
     if (equal_nocase(value(PROP_MODE), "SAT")) {
         c.satellite = true;
@@ -269,16 +270,16 @@ void make_item(const Record &r, LogItem &item) {
     c.report = utf8_to_cp437(value(RST_SENT));
     c.report_kind = classify_report(c.report);
     if (c.report_kind == ReportKind::DEFAULT) c.report.clear();
-    c.listener = upper_first(value(SWL)) == 'Y' && value(SWL).size() == 1;
+    c.listener = single_letter(value(SWL)) == 'Y';
     // A listener's card is always answered with thanks, as the form insists.
-    c.thanks = c.listener || (upper_first(value(QSL_RCVD)) == 'Y' && value(QSL_RCVD).size() == 1);
+    c.thanks = c.listener || single_letter(value(QSL_RCVD)) == 'Y';
     if (r.present[QSL_VIA]) {
         c.manager = manager_call(value(QSL_VIA));
         if (c.manager == c.call) c.manager.clear();
     }
 
     std::string_view sent = value(QSL_SENT);
-    char state = sent.size() == 1 ? upper_first(sent) : sent.empty() ? 'N' : '?';
+    char state = sent.empty() ? 'N' : sent.size() == 1 ? single_letter(sent) : '?';
     item.never = state == 'I';
     item.owes_card = state == 'N' || state == 'R' || state == 'Q';
     item.ok = true;
@@ -356,9 +357,9 @@ bool AdifReader::next(LogItem &item) {
 
     for (;;) {
         if (avail < TAG_MAX) refill();
-        // A field usually follows straight on, or after one blank.
-        if (avail >= 2 && p[0] != '<' && p[1] == '<') {
-            step(1);
+        // A field usually follows straight on, or after a blank or a line end.
+        if (avail >= 3 && p[0] != '<' && (p[1] == '<' || p[2] == '<')) {
+            step(p[1] == '<' ? 1 : 2);
             if (avail < TAG_MAX) refill();
         } else if (avail == 0 || p[0] != '<') {
             sync();

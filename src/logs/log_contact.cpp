@@ -16,6 +16,14 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+// Text that goes on a label as it is: printable ASCII without the "$".
+// Nearly all log text is, and needs no conversion.
+bool plain_ascii(std::string_view text) {
+    bool plain = true;
+    for (char c : text) plain &= c >= 0x20 && c < 0x7F && c != '$';
+    return plain;
+}
+
 // The code point of one UTF-8 sequence at `text`, and its length in `used`;
 // -1 for a byte that does not start a well-formed sequence.
 long decode_utf8(std::string_view text, std::size_t &used) {
@@ -137,10 +145,7 @@ bool equal_nocase(std::string_view a, std::string_view b) {
 }
 
 std::string utf8_to_cp437(std::string_view text) {
-    // Most log text is plain ASCII, which stays as it is.
-    bool plain = true;
-    for (char c : text) plain &= c >= 0x20 && c < 0x7F && c != '$';
-    if (plain) return std::string(text);
+    if (plain_ascii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -169,15 +174,17 @@ bool date_exists(int year, int month, int day) {
 std::string take_call(std::string_view raw, std::string &call) {
     while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) raw.remove_prefix(1);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
-    // A call is nearly always plain ASCII: taken and raised in one pass.
-    call.assign(raw);
-    bool plain = true, blank = false;
-    for (char &c : call) {
-        plain &= c >= 0x20 && c < 0x7F && c != '$';
-        blank |= c == ' ' || c == '\t';
-        c = upper(c);
-    }
-    if (!plain) {
+    // A call is nearly always plain ASCII of at most 15 characters: raised
+    // on the way into the string.
+    bool blank = false;
+    if (raw.size() <= 15 && plain_ascii(raw)) {
+        char raised[15];
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            blank |= raw[i] == ' ' || raw[i] == '\t';
+            raised[i] = upper(raw[i]);
+        }
+        call.assign(raised, raw.size());
+    } else {
         call = utf8_to_cp437(raw);
         for (char &c : call) c = upper(c);
         blank = call.find_first_of(" \t") != std::string::npos;
@@ -216,12 +223,16 @@ std::string adif_band_text(std::string_view band) {
 std::string frequency_text(std::string_view mhz) {
     while (!mhz.empty() && mhz.front() == ' ') mhz.remove_prefix(1);
     while (!mhz.empty() && mhz.back() == ' ') mhz.remove_suffix(1);
-    std::size_t point = mhz.find('.');
+    std::size_t point = std::string_view::npos;
     bool digits = false;
     for (std::size_t i = 0; i < mhz.size(); ++i) {
-        if (i == point) continue;
-        if (!is_digit(mhz[i])) return "";
-        digits = true;
+        if (mhz[i] == '.' && point == std::string_view::npos) {
+            point = i;
+        } else if (!is_digit(mhz[i])) {
+            return "";
+        } else {
+            digits = true;
+        }
     }
     if (!digits) return "";
     // Three decimals at most, seven characters at most, no point last.
@@ -236,15 +247,21 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
     // A mode with a submode is a family (MFSK: FT4, JS8; PSK: PSK31); SSB's
     // submodes are only its sidebands.
     std::string_view chosen = !submode.empty() && !equal_nocase(mode, "SSB") ? submode : mode;
-    std::string name = utf8_to_cp437(chosen);
-    for (char &c : name) c = upper(c);
+    // A mode is nearly always a short plain ASCII name, raised in place.
+    char raised[16];
+    std::string converted;
+    std::string_view name;
+    if (chosen.size() <= sizeof raised && plain_ascii(chosen)) {
+        for (std::size_t i = 0; i < chosen.size(); ++i) raised[i] = upper(chosen[i]);
+        name = std::string_view(raised, chosen.size());
+    } else {
+        converted = utf8_to_cp437(chosen);
+        for (char &c : converted) c = upper(c);
+        name = converted;
+    }
     for (const ModeAlias &alias : mode_aliases)
-        if (name == alias.log_name) {
-            name = alias.name;
-            break;  // no alias names another
-        }
-    if (name.size() > 9) name.resize(9);
-    return name;
+        if (name == alias.log_name) return alias.name;  // no alias names another
+    return std::string(name.substr(0, 9));
 }
 
 ReportKind classify_report(std::string_view text) {
@@ -259,7 +276,7 @@ ReportKind classify_report(std::string_view text) {
     return ReportKind::DECIBEL;
 }
 
-void compose_logged_contact(const LoggedContact &contact) {
+std::size_t compose_logged_contact(const LoggedContact &contact) {
     const bool by_manager = !contact.manager.empty();
     fill_field(qso.call_sign, by_manager ? contact.manager : contact.call, 15);
     fill_field(qso.mhz, contact.mhz, 7);
@@ -282,7 +299,7 @@ void compose_logged_contact(const LoggedContact &contact) {
     two_digits(qso.year + 2, contact.year);
     std::strcpy(qso.qsl, contact.thanks ? "T" : "P");
     std::strcpy(qso.swl, contact.listener ? "Y" : "N");
-    compose_label();
+    const std::size_t length = compose_label();
 
     // What the form's two-digit report and tone figure cannot say.
     std::string report;
@@ -290,12 +307,13 @@ void compose_logged_contact(const LoggedContact &contact) {
         (contact.report.compare(0, 2, qso.rst, 2) != 0 || contact.report.compare(2, std::string::npos, tone_digit) != 0))
         report = "RS(T) " + contact.report;
     if (!contact.listener && contact.report_kind == ReportKind::DECIBEL) report = contact.report + " dB";
-    if (report.empty() && !by_manager) return;
+    if (report.empty() && !by_manager) return length;
 
     std::string record = record_buffer;
     if (!report.empty()) put_report(record, report);
     if (by_manager) put_manager_line(record, contact.call);
     std::snprintf(record_buffer, RECORD_BUFFER_SIZE, "%s", record.c_str());
+    return std::strlen(record_buffer);
 }
 
 }  // namespace vorn

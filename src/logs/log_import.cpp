@@ -64,7 +64,8 @@ void unmap_table(std::uint64_t *table, std::size_t slots) {
 DuplicateIndex::~DuplicateIndex() { unmap_table(slots_, capacity_); }
 
 void DuplicateIndex::prefetch(std::uint64_t digest) const {
-    if (capacity_ > 0) __builtin_prefetch(slots_ + (std::size_t(digest) & (capacity_ - 1)));
+    // For writing: a new contact's digest is stored there.
+    if (capacity_ > 0) __builtin_prefetch(slots_ + (std::size_t(digest) & (capacity_ - 1)), 1);
 }
 
 bool DuplicateIndex::insert(std::uint64_t digest) {
@@ -93,7 +94,11 @@ void DuplicateIndex::grow() {
     capacity_ = old_capacity == 0 ? 64 : old_capacity * 2;
     slots_ = map_table(capacity_);
     const std::size_t mask = capacity_ - 1;
+    // The old slots are read in order, the new ones written at random: each
+    // is fetched a few digests ahead.
+    constexpr std::size_t AHEAD = 16;
     for (std::size_t j = 0; j < old_capacity; ++j) {
+        if (j + AHEAD < old_capacity) __builtin_prefetch(slots_ + (std::size_t(old[j + AHEAD]) & mask), 1);
         const std::uint64_t digest = old[j];
         if (digest == 0) continue;
         std::size_t i = std::size_t(digest) & mask;
@@ -121,10 +126,11 @@ std::size_t utc_at(std::string_view line) {
 }  // namespace
 
 std::uint64_t contact_digest(std::string_view record) {
-    // Where the first five fields end.
-    std::size_t sep[5];
+    // Where the first four fields end; line 4's own end matters only on a
+    // manager's label, and is looked for there.
+    std::size_t sep[4];
     int seps = 0;
-    for (std::size_t at = 0; seps < 5; ++seps) {
+    for (std::size_t at = 0; seps < 4; ++seps) {
         const std::size_t dollar = record.find('$', at);
         if (dollar == std::string_view::npos) break;
         sep[seps] = dollar;
@@ -148,10 +154,13 @@ std::uint64_t contact_digest(std::string_view record) {
         hash_bytes(h, std::string(field(1)) + '$' + std::string(field(2)) + '$');
     }
     // A manager's label: the station the card is for.
-    std::string_view line4 = field(4);
+    std::string_view line4 = seps == 4 ? record.substr(sep[3] + 1) : std::string_view();
     if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
-        std::string_view station = line4.substr(15);
-        hash_bytes(h, station.substr(0, station.find(' ')));
+        line4 = line4.substr(0, line4.find('$'));
+        if (line4.size() > 15) {
+            std::string_view station = line4.substr(15);
+            hash_bytes(h, station.substr(0, station.find(' ')));
+        }
     }
     return mix(h);
 }
@@ -211,8 +220,7 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     }
     if (options.qsl != ImportOptions::FROM_LOG && !contact.listener)
         contact.thanks = options.qsl == ImportOptions::THANKS;
-    compose_logged_contact(contact);
-    std::string_view record(record_buffer);
+    std::string_view record(record_buffer, compose_logged_contact(contact));
     if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
     pending.digest = contact_digest(record);
     pending.waiting = true;
