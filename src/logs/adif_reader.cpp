@@ -57,6 +57,7 @@ struct NameChars {
 constexpr NameChars name_chars;
 
 bool is_name_char(char c) { return name_chars.table[static_cast<unsigned char>(c)]; }
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 
 // A name of up to 16 characters as two words, case folded: OR-ing 0x20
@@ -151,7 +152,6 @@ struct AdifRecord {
     };
     static constexpr std::size_t GUESSES = 32;
     Guess guess[GUESSES] = {};
-    std::size_t tag_number = 0;  // tags so far in this record
 
     std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
     void clear() {
@@ -160,11 +160,10 @@ struct AdifRecord {
             present[f] = cut[f] = false;
         }
         any = false;
-        tag_number = 0;
     }
     // The tag at `p` (a "<" with 17 bytes readable) when it is the name the
     // guess expects, ended by ":" or ">"; its end in `end`, else -2.
-    int guessed_tag(const char *p, std::size_t &end) const {
+    int guessed_tag(const char *p, std::size_t tag_number, std::size_t &end) const {
         if (tag_number >= GUESSES) return -2;
         const Guess &g = guess[tag_number];
         std::uint64_t word[2];
@@ -176,7 +175,7 @@ struct AdifRecord {
         end = 1 + g.size;
         return g.tag;
     }
-    void learn(const char *p, std::size_t size, int tag) {
+    void learn(const char *p, std::size_t tag_number, std::size_t size, int tag) {
         if (tag_number >= GUESSES || size > 16) return;
         Guess &g = guess[tag_number];
         std::memcpy(g.word, p + 1, 16);
@@ -327,6 +326,7 @@ AdifReader::~AdifReader() = default;
 bool AdifReader::next(LogItem &item) {
     AdifRecord &record = *record_;
     record.clear();
+    std::size_t tag_number = 0;  // tags so far in this record
     auto reject = [&](std::string reason) {
         item.number = ++number_;
         item.ok = false;
@@ -374,7 +374,7 @@ bool AdifReader::next(LogItem &item) {
             refill();
         }
         std::size_t i = 1;
-        int tag = avail >= 17 ? record.guessed_tag(p, i) : -2;
+        int tag = avail >= 17 ? record.guessed_tag(p, tag_number, i) : -2;
         if (tag == -2) {
             while (i < avail && is_name_char(p[i])) ++i;
             if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
@@ -382,15 +382,16 @@ bool AdifReader::next(LogItem &item) {
                 continue;
             }
             tag = tag_of(std::string_view(p + 1, i - 1), avail >= 17);
-            if (avail >= 17) record.learn(p, i - 1, tag);
+            if (avail >= 17) record.learn(p, tag_number, i - 1, tag);
         }
-        ++record.tag_number;
+        ++tag_number;
         const std::string_view name(p + 1, i - 1);
         if (p[i] == '>') {
             bool eor = tag == EOR_TAG, eoh = tag == EOH_TAG;
             step(i + 1);
             if (eoh) {
                 record.clear();  // what came before was the header
+                tag_number = 0;
                 header_seen_ = true;
             }
             if (!eor || !record.any) continue;
@@ -399,31 +400,36 @@ bool AdifReader::next(LogItem &item) {
             make_item(record, item);
             return true;
         }
-        // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass.
+        // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass;
+        // first the length of one or two digits and no type most fields have.
         std::size_t at = i + 1, length = 0;
-        const std::size_t digits_end = std::min(avail, i + 10);
-        while (at < digits_end && static_cast<unsigned char>(p[at] - '0') < 10)
-            length = length * 10 + std::size_t(p[at++] - '0');
-        bool numeric = at > i + 1 && at - i <= 9;
-        if (numeric && at < avail && p[at] == ':')
-            while (++at < avail && p[at] != '>' && p[at] != '<') {
+        if (at + 2 < avail && is_digit(p[at]) && (p[at + 1] == '>' || (is_digit(p[at + 1]) && p[at + 2] == '>'))) {
+            length = std::size_t(p[at] - '0');
+            if (p[++at] != '>') length = length * 10 + std::size_t(p[at++] - '0');
+        } else {
+            const std::size_t digits_end = std::min(avail, i + 10);
+            while (at < digits_end && is_digit(p[at])) length = length * 10 + std::size_t(p[at++] - '0');
+            bool numeric = at > i + 1 && at - i <= 9;
+            if (numeric && at < avail && p[at] == ':')
+                while (++at < avail && p[at] != '>' && p[at] != '<') {
+                }
+            if (!numeric || at >= avail || p[at] != '>') {
+                // A "<" in text, or a length that is not a number.
+                std::size_t close = i + 1;
+                while (close < avail && p[close] != '>' && p[close] != '<') ++close;
+                if (close >= avail || p[close] != '>') {
+                    step(1);
+                    continue;
+                }
+                std::string_view spec(p + i + 1, close - i - 1);
+                record.any = true;
+                std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
+                                  utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
+                step(close + 1);
+                sync();
+                past_record_end(source_);
+                return reject(why);
             }
-        if (!numeric || at >= avail || p[at] != '>') {
-            // A "<" in text, or a length that is not a number.
-            std::size_t close = i + 1;
-            while (close < avail && p[close] != '>' && p[close] != '<') ++close;
-            if (close >= avail || p[close] != '>') {
-                step(1);
-                continue;
-            }
-            std::string_view spec(p + i + 1, close - i - 1);
-            record.any = true;
-            std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
-                              utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
-            step(close + 1);
-            sync();
-            past_record_end(source_);
-            return reject(why);
         }
         record.any = true;
         const int field = tag < FIELD_COUNT ? tag : -1;
