@@ -226,10 +226,9 @@ void make_item(const Record &r, LogItem &item) {
         item.reason = "QSO_DATE '" + utf8_to_cp437(date.substr(0, 20)) + "' is not YYYYMMDD";
         return;
     }
-    const int ymd = number_of(date);
-    c.year = ymd / 10000;
-    c.month = ymd / 100 % 100;
-    c.day = ymd % 100;
+    c.year = two_digit_number(date, 0) * 100 + two_digit_number(date, 2);
+    c.month = two_digit_number(date, 4);
+    c.day = two_digit_number(date, 6);
     if (!date_exists(c.year, c.month, c.day)) {
         item.reason = "QSO_DATE " + std::string(date) + " does not exist";
         return;

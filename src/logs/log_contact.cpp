@@ -16,11 +16,24 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-// Text that goes on a label as it is: printable ASCII without the "$".
-// Nearly all log text is, and needs no conversion.
+// What goes on a label as it is: printable ASCII without the "$". Nearly
+// all log text is, and needs no conversion.
+bool plain_char(char c) { return c >= 0x20 && c < 0x7F && c != '$'; }
 bool plain_ascii(std::string_view text) {
     bool plain = true;
-    for (char c : text) plain &= c >= 0x20 && c < 0x7F && c != '$';
+    for (char c : text) plain &= plain_char(c);
+    return plain;
+}
+
+// Short plain text raised to upper case into `raised` (room for 16) in the
+// one pass; false when the text is longer or not plain.
+bool raise_plain(std::string_view text, char *raised) {
+    if (text.size() > 16) return false;
+    bool plain = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        plain &= plain_char(text[i]);
+        raised[i] = upper(text[i]);
+    }
     return plain;
 }
 
@@ -91,9 +104,11 @@ void fill_field(char *field, std::string_view text, std::size_t width) {
     field[width] = '\0';
 }
 
+// The last two digits of `value`.
 void two_digits(char *field, int value) {
-    field[0] = char('0' + value / 10 % 10);
-    field[1] = char('0' + value % 10);
+    const unsigned last = unsigned(value) % 100;
+    field[0] = char('0' + last / 10);
+    field[1] = char('0' + last % 10);
     field[2] = '\0';
 }
 
@@ -174,21 +189,17 @@ bool date_exists(int year, int month, int day) {
 std::string take_call(std::string_view raw, std::string &call) {
     while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) raw.remove_prefix(1);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
-    // A call is nearly always plain ASCII of at most 15 characters: raised
-    // on the way into the string.
-    bool blank = false;
-    if (raw.size() <= 15 && plain_ascii(raw)) {
-        char raised[15];
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            blank |= raw[i] == ' ' || raw[i] == '\t';
-            raised[i] = upper(raw[i]);
-        }
+    // A call is nearly always short plain ASCII: raised on the way into
+    // the string.
+    char raised[16];
+    if (raise_plain(raw, raised)) {
         call.assign(raised, raw.size());
     } else {
         call = utf8_to_cp437(raw);
         for (char &c : call) c = upper(c);
-        blank = call.find_first_of(" \t") != std::string::npos;
     }
+    // A tab is not plain and converts to "?": only a blank is left to find.
+    const bool blank = call.find(' ') != std::string::npos;
     if (call.empty()) return "no call sign";
     if (call.size() > 15) return "call sign " + call + " is longer than 15 characters";
     if (blank) return "call sign '" + call + "' holds a blank";
@@ -251,8 +262,7 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
     char raised[16];
     std::string converted;
     std::string_view name;
-    if (chosen.size() <= sizeof raised && plain_ascii(chosen)) {
-        for (std::size_t i = 0; i < chosen.size(); ++i) raised[i] = upper(chosen[i]);
+    if (raise_plain(chosen, raised)) {
         name = std::string_view(raised, chosen.size());
     } else {
         converted = utf8_to_cp437(chosen);
