@@ -24,19 +24,32 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
-// Eight bytes at a time: the index digests every label of a large import.
+// Sixteen bytes a step, in two lanes that do not wait on each other's
+// multiply: the index digests every label of a large import. (Digests live
+// only as long as an import, so nothing depends on their values.)
 void hash_bytes(std::uint64_t &h, std::string_view bytes) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ULL;
+    auto step = [](std::uint64_t lane, const char *at) {
         std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 29;
+        std::memcpy(&word, at, 8);
+        lane = (lane ^ word) * K;
+        return lane ^ (lane >> 29);
+    };
+    std::uint64_t a = h, b = ~h;
+    std::size_t i = 0;
+    for (; i + 16 <= bytes.size(); i += 16) {
+        a = step(a, bytes.data() + i);
+        b = step(b, bytes.data() + i + 8);
+    }
+    if (i + 8 <= bytes.size()) {
+        a = step(a, bytes.data() + i);
+        i += 8;
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
     // The length closes the field, so "AB" then "C" differs from "A" then "BC".
-    h = (h ^ tail ^ (std::uint64_t(bytes.size()) << 56)) * 0x9E3779B97F4A7C15ULL;
+    h = (a ^ tail ^ (std::uint64_t(bytes.size()) << 56)) * K;
+    h = (h ^ (h >> 29) ^ b) * K;
     h ^= h >> 29;
 }
 
