@@ -234,20 +234,19 @@ std::string adif_band_text(std::string_view band) {
 std::string frequency_text(std::string_view mhz) {
     while (!mhz.empty() && mhz.front() == ' ') mhz.remove_prefix(1);
     while (!mhz.empty() && mhz.back() == ' ') mhz.remove_suffix(1);
-    std::size_t point = std::string_view::npos;
-    bool digits = false;
+    // Digits and at most one point, found without a branch on where the
+    // point stands: it stands elsewhere from one contact to the next.
+    std::size_t point = mhz.size(), points = 0;
+    bool plain = true;
     for (std::size_t i = 0; i < mhz.size(); ++i) {
-        if (mhz[i] == '.' && point == std::string_view::npos) {
-            point = i;
-        } else if (!is_digit(mhz[i])) {
-            return "";
-        } else {
-            digits = true;
-        }
+        const bool dot = mhz[i] == '.';
+        plain &= dot || is_digit(mhz[i]);
+        point = dot && points == 0 ? i : point;
+        points += dot;
     }
-    if (!digits) return "";
+    if (!plain || points > 1 || points == mhz.size()) return "";
     // Three decimals at most, seven characters at most, no point last.
-    std::size_t n = std::min({mhz.size(), point == std::string_view::npos ? mhz.size() : point + 4, std::size_t(7)});
+    std::size_t n = std::min(std::min(mhz.size(), point + 4), std::size_t(7));
     if (mhz[n - 1] == '.') --n;
     return std::string(mhz.substr(0, n));
 }
