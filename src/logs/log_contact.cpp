@@ -91,17 +91,27 @@ char mode_code_for(const LoggedContact &contact) {
         for (int i = 0; i < MODE_COUNT; ++i) views[i] = mode_table[i].name;
         return views;
     }();
+    // The first letters first: most names differ there.
     for (int i = 0; i < MODE_COUNT; ++i)
-        if (names[i] == contact.mode) return mode_table[i].code;
+        if (!contact.mode.empty() && names[i][0] == contact.mode[0] && names[i] == contact.mode)
+            return mode_table[i].code;
     return contact.satellite ? 'E' : 'X';
 }
 
-// Copies `text` into a blank-padded field of `width` characters.
+// Copies `text` into a blank-padded field of `width` characters. The
+// blanks go first over the whole (fixed) width, in a few stores.
 void fill_field(char *field, std::string_view text, std::size_t width) {
-    std::size_t n = std::min(text.size(), width);
-    std::memcpy(field, text.data(), n);
-    std::memset(field + n, ' ', width - n);
+    std::memset(field, ' ', width);
+    std::memcpy(field, text.data(), std::min(text.size(), width));
     field[width] = '\0';
+}
+
+// Whether a label already says `report` as logged: the form writes the two
+// report digits and then its tone figure (one or none).
+bool form_wrote(const std::string &report) {
+    const std::size_t tone = tone_digit[0] != '\0';
+    return report.size() == 2 + tone && report[0] == qso.rst[0] && report[1] == qso.rst[1] &&
+           (tone == 0 || report[2] == tone_digit[0]);
 }
 
 // The last two digits of `value`.
@@ -312,8 +322,7 @@ std::size_t compose_logged_contact(const LoggedContact &contact) {
 
     // What the form's two-digit report and tone figure cannot say.
     std::string report;
-    if (!contact.listener && contact.report_kind == ReportKind::RST &&
-        (contact.report.compare(0, 2, qso.rst, 2) != 0 || contact.report.compare(2, std::string::npos, tone_digit) != 0))
+    if (!contact.listener && contact.report_kind == ReportKind::RST && !form_wrote(contact.report))
         report = "RS(T) " + contact.report;
     if (!contact.listener && contact.report_kind == ReportKind::DECIBEL) report = contact.report + " dB";
     if (report.empty() && !by_manager) return length;
