@@ -45,8 +45,19 @@ void hash_bytes(std::uint64_t &h, std::string_view bytes) {
         a = step(a, bytes.data() + i);
         i += 8;
     }
+    // The last bytes, gathered in a register: as the top of the word that
+    // ends with them when the run is that long, else one by one. (Copied
+    // into memory a few bytes at a time, they could be read back as one
+    // word only once those stores had drained.)
+    const std::size_t rest = bytes.size() - i;
     std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    if (rest > 0 && bytes.size() >= 8) {
+        std::memcpy(&tail, bytes.data() + bytes.size() - 8, 8);
+        tail >>= 8 * (8 - rest);
+    } else {
+        for (std::size_t k = 0; k < rest; ++k)
+            tail |= std::uint64_t(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
+    }
     // The length closes the field, so "AB" then "C" differs from "A" then "BC".
     h = (a ^ tail ^ (std::uint64_t(bytes.size()) << 56)) * K;
     h = (h ^ (h >> 29) ^ b) * K;
