@@ -136,9 +136,9 @@ int tag_of(std::string_view name, bool room) {
 // KEEP_MAX bytes): a record costs no allocation.
 struct AdifRecord {
     char text[FIELD_COUNT][KEEP_MAX];
-    std::size_t size[FIELD_COUNT] = {};
-    bool present[FIELD_COUNT] = {};
-    bool cut[FIELD_COUNT] = {};
+    // Kept small, so that clearing a record is a few stores.
+    std::uint16_t size[FIELD_COUNT] = {};
+    std::uint32_t present = 0, cut = 0;  // a bit a field
     bool any = false;
 
     // A log's records name their fields in the same order, spelled the same
@@ -154,11 +154,11 @@ struct AdifRecord {
     Guess guess[GUESSES] = {};
 
     std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
+    bool has(int f) const { return present >> f & 1; }
+    bool was_cut(int f) const { return cut >> f & 1; }
     void clear() {
-        for (int f = 0; f < FIELD_COUNT; ++f) {
-            size[f] = 0;
-            present[f] = cut[f] = false;
-        }
+        std::memset(size, 0, sizeof size);
+        present = cut = 0;
         any = false;
     }
     // The tag at `p` (a "<" with 17 bytes readable) when it is the name the
@@ -198,18 +198,21 @@ char single_letter(std::string_view s) {
 int two_digit_number(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 // Checks a whole record and fills the item; the first fault is its reason.
+// A contact gets every field set on its way; a rejected record sets only the
+// call, when it got that far. (The item is not first reset through a
+// temporary contact: that costs a block clear every record.)
 void make_item(const Record &r, LogItem &item) {
     LoggedContact &c = item.contact;
-    c = LoggedContact{};
+    c.call.clear();
     item.ok = false;
     auto value = [&](Field f) { return trimmed(r.value(f)); };
 
     const std::string_view call = value(CALL);
-    if (!r.present[CALL] || call.empty()) {
+    if (!r.has(CALL) || call.empty()) {
         item.reason = "no CALL";
         return;
     }
-    if (r.cut[CALL]) {
+    if (r.was_cut(CALL)) {
         item.reason = "CALL is longer than 15 characters";
         return;
     }
@@ -218,7 +221,7 @@ void make_item(const Record &r, LogItem &item) {
         return;
     }
     std::string_view date = value(QSO_DATE);
-    if (!r.present[QSO_DATE] || date.empty()) {
+    if (!r.has(QSO_DATE) || date.empty()) {
         item.reason = "no QSO_DATE";
         return;
     }
@@ -234,7 +237,7 @@ void make_item(const Record &r, LogItem &item) {
         return;
     }
     std::string_view time = value(TIME_ON);
-    if (!r.present[TIME_ON] || time.empty()) {
+    if (!r.has(TIME_ON) || time.empty()) {
         item.reason = "no TIME_ON";
         return;
     }
@@ -246,8 +249,8 @@ void make_item(const Record &r, LogItem &item) {
     c.hour = two_digit_number(time, 0);
     c.minute = two_digit_number(time, 2);
 
-    if (equal_nocase(value(PROP_MODE), "SAT")) {
-        c.satellite = true;
+    c.satellite = equal_nocase(value(PROP_MODE), "SAT");
+    if (c.satellite) {
         c.mhz = "SAT";
         c.mode = adif_mode_name(value(SAT_NAME), "");
         if (c.mode.empty()) c.mode = "SATELLITE";
@@ -271,7 +274,8 @@ void make_item(const Record &r, LogItem &item) {
     c.listener = single_letter(value(SWL)) == 'Y';
     // A listener's card is always answered with thanks, as the form insists.
     c.thanks = c.listener || single_letter(value(QSL_RCVD)) == 'Y';
-    if (r.present[QSL_VIA]) {
+    c.manager.clear();
+    if (r.has(QSL_VIA)) {
         c.manager = manager_call(value(QSL_VIA));
         if (c.manager == c.call) c.manager.clear();
     }
@@ -330,7 +334,7 @@ bool AdifReader::next(LogItem &item) {
         item.number = ++number_;
         item.ok = false;
         item.contact = LoggedContact{};
-        if (record.present[CALL]) take_call(trimmed(record.value(CALL)).substr(0, 15), item.contact.call);
+        if (record.has(CALL)) take_call(trimmed(record.value(CALL)).substr(0, 15), item.contact.call);
         item.reason = std::move(reason);
         return true;
     };
@@ -433,15 +437,16 @@ bool AdifReader::next(LogItem &item) {
         record.any = true;
         const int field = tag < FIELD_COUNT ? tag : -1;
         if (field >= 0) {
-            record.present[field] = true;
-            record.cut[field] = length > KEEP_MAX;
+            const std::uint32_t bit = std::uint32_t(1) << field;
+            record.present |= bit;
+            record.cut = length > KEEP_MAX ? record.cut | bit : record.cut & ~bit;
             record.size[field] = 0;
         }
         const std::size_t value_at = at + 1;
         if (avail - value_at >= length) {
             // The value is in the buffer already: the common case.
             if (field >= 0) {
-                record.size[field] = std::min(length, KEEP_MAX);
+                record.size[field] = std::uint16_t(std::min(length, KEEP_MAX));
                 // A short value as one fixed-size copy: the slot has room.
                 if (length <= 16 && avail - value_at >= 16)
                     std::memcpy(record.text[field], p + value_at, 16);
@@ -463,7 +468,7 @@ bool AdifReader::next(LogItem &item) {
             if (field >= 0 && record.size[field] < KEEP_MAX) {
                 std::size_t take = std::min(n, KEEP_MAX - record.size[field]);
                 std::memcpy(record.text[field] + record.size[field], source_.data(), take);
-                record.size[field] += take;
+                record.size[field] = std::uint16_t(record.size[field] + take);
             }
             source_.advance(n);
             left -= n;
