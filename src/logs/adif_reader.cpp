@@ -147,6 +147,7 @@ struct AdifRecord {
     // name and no lookup. Kept from record to record.
     struct Guess {
         std::uint64_t word[2];  // the name's bytes as they stand, masked
+        std::uint64_t mask[2];  // the name's bytes in the two words
         std::size_t size;
         int tag = -2;  // none learnt
     };
@@ -168,8 +169,7 @@ struct AdifRecord {
         const Guess &g = guess[tag_number];
         std::uint64_t word[2];
         std::memcpy(word, p + 1, 16);
-        const std::uint64_t *mask = name_masks.word[g.size];
-        if ((word[0] & mask[0]) != g.word[0] || (word[1] & mask[1]) != g.word[1]) return -2;
+        if ((word[0] & g.mask[0]) != g.word[0] || (word[1] & g.mask[1]) != g.word[1]) return -2;
         const char after = p[1 + g.size];
         if (after != ':' && after != '>') return -2;
         end = 1 + g.size;
@@ -179,8 +179,10 @@ struct AdifRecord {
         if (tag_number >= GUESSES || size > 16) return;
         Guess &g = guess[tag_number];
         std::memcpy(g.word, p + 1, 16);
-        g.word[0] &= name_masks.word[size][0];
-        g.word[1] &= name_masks.word[size][1];
+        g.mask[0] = name_masks.word[size][0];
+        g.mask[1] = name_masks.word[size][1];
+        g.word[0] &= g.mask[0];
+        g.word[1] &= g.mask[1];
         g.size = size;
         g.tag = tag;
     }
