@@ -151,7 +151,7 @@ void expand_two_digit_year(const char two[2], char out[5]) {
     out[4] = '\0';
 }
 
-std::size_t compose_label() {
+void compose_label() {
     std::memset(record_buffer, ' ', RECORD_BUFFER_SIZE);
     record_buffer[RECORD_BUFFER_SIZE] = '\0';
     make_sort_key();
@@ -230,7 +230,6 @@ std::size_t compose_label() {
     out.put(bottom.text, bottom.length);
     out.put("\n");
     *out.end = '\0';
-    return std::size_t(out.end - record_buffer);
 }
 
 }  // namespace vorn

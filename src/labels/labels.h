@@ -56,9 +56,7 @@ struct MhzRange {
 constexpr int MHZ_RANGE_COUNT = 14;
 extern const MhzRange mhz_ranges[MHZ_RANGE_COUNT];
 
-// Composes record_buffer from the current contact; returns the record's
-// length, its line feed included.
-std::size_t compose_label();
+void compose_label();
 void make_sort_key();
 // A two-character year from a log as four digits: 45-99 -> 19yy,
 // 00-44 -> 20yy; anything not two digits keeps "19" before it.

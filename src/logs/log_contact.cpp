@@ -295,7 +295,7 @@ ReportKind classify_report(std::string_view text) {
     return ReportKind::DECIBEL;
 }
 
-std::size_t compose_logged_contact(const LoggedContact &contact) {
+void compose_logged_contact(const LoggedContact &contact) {
     const bool by_manager = !contact.manager.empty();
     fill_field(qso.call_sign, by_manager ? contact.manager : contact.call, 15);
     fill_field(qso.mhz, contact.mhz, 7);
@@ -318,20 +318,19 @@ std::size_t compose_logged_contact(const LoggedContact &contact) {
     two_digits(qso.year + 2, contact.year);
     std::strcpy(qso.qsl, contact.thanks ? "T" : "P");
     std::strcpy(qso.swl, contact.listener ? "Y" : "N");
-    const std::size_t length = compose_label();
+    compose_label();
 
     // What the form's two-digit report and tone figure cannot say.
     std::string report;
     if (!contact.listener && contact.report_kind == ReportKind::RST && !form_wrote(contact.report))
         report = "RS(T) " + contact.report;
     if (!contact.listener && contact.report_kind == ReportKind::DECIBEL) report = contact.report + " dB";
-    if (report.empty() && !by_manager) return length;
+    if (report.empty() && !by_manager) return;
 
     std::string record = record_buffer;
     if (!report.empty()) put_report(record, report);
     if (by_manager) put_manager_line(record, contact.call);
     std::snprintf(record_buffer, RECORD_BUFFER_SIZE, "%s", record.c_str());
-    return std::strlen(record_buffer);
 }
 
 }  // namespace vorn

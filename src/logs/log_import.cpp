@@ -244,7 +244,8 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     }
     if (options.qsl != ImportOptions::FROM_LOG && !contact.listener)
         contact.thanks = options.qsl == ImportOptions::THANKS;
-    std::string_view record(record_buffer, compose_logged_contact(contact));
+    compose_logged_contact(contact);
+    std::string_view record(record_buffer);
     if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
     pending.digest = contact_digest(record);
     pending.waiting = true;

@@ -91,9 +91,8 @@ ReportKind classify_report(std::string_view text);
 // Fills the current contact (QsoEntry) as the entry form would from the
 // same values, composes the label and adjusts what the form cannot
 // express: a report as logged or in dB, and a manager. The record is left
-// in record_buffer, ready for append_label_record; returns its length, its
-// line feed included.
-std::size_t compose_logged_contact(const LoggedContact &contact);
+// in record_buffer, ready for append_label_record.
+void compose_logged_contact(const LoggedContact &contact);
 
 // ---- the two log formats -----------------------------------------------------
 // A record or line that makes no label, with its number in the file.
