@@ -114,11 +114,17 @@ bool form_wrote(const std::string &report) {
            (tone == 0 || report[2] == tone_digit[0]);
 }
 
-// The last two digits of `value`.
+// The last two digits of `value`, from a table of the hundred pairs.
 void two_digits(char *field, int value) {
-    const unsigned last = unsigned(value) % 100;
-    field[0] = char('0' + last / 10);
-    field[1] = char('0' + last % 10);
+    static constexpr auto pairs = [] {
+        std::array<char, 200> text{};
+        for (int i = 0; i < 100; ++i) {
+            text[std::size_t(2 * i)] = char('0' + i / 10);
+            text[std::size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return text;
+    }();
+    std::memcpy(field, pairs.data() + 2 * (unsigned(value) % 100), 2);
     field[2] = '\0';
 }
 
