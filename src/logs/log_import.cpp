@@ -118,11 +118,7 @@ void DuplicateIndex::grow() {
     capacity_ = old_capacity == 0 ? 64 : old_capacity * 2;
     slots_ = map_table(capacity_);
     const std::size_t mask = capacity_ - 1;
-    // The old slots are read in order, the new ones written at random: each
-    // is fetched a few digests ahead.
-    constexpr std::size_t AHEAD = 16;
     for (std::size_t j = 0; j < old_capacity; ++j) {
-        if (j + AHEAD < old_capacity) __builtin_prefetch(slots_ + (std::size_t(old[j + AHEAD]) & mask), 1);
         const std::uint64_t digest = old[j];
         if (digest == 0) continue;
         std::size_t i = std::size_t(digest) & mask;
