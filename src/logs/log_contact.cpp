@@ -284,8 +284,8 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
         for (char &c : converted) c = upper(c);
         name = converted;
     }
-    for (const ModeAlias &alias : mode_aliases)
-        if (name == alias.log_name) return alias.name;  // no alias names another
+    for (const ModeAlias &alias : mode_aliases)  // no alias names another
+        if (!name.empty() && name[0] == alias.log_name[0] && name == alias.log_name) return alias.name;
     return std::string(name.substr(0, 9));
 }
 
