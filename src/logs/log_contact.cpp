@@ -209,7 +209,8 @@ std::string take_call(std::string_view raw, std::string &call) {
     // the string.
     char raised[16];
     if (raise_plain(raw, raised)) {
-        call.assign(raised, raw.size());
+        call.clear();  // then a plain append, cheaper than a general assign
+        call.append(raised, raw.size());
     } else {
         call = utf8_to_cp437(raw);
         for (char &c : call) c = upper(c);
