@@ -13,7 +13,8 @@
 // Each import runs five times, the two in turn, and the fastest run of each
 // is reported (wall time and CPU time each at their minimum; peak memory
 // at its maximum). The target: the ADIF import takes at most 1.5 times
-// the DXBASE import.
+// the DXBASE import's CPU time (the wall times also hold the waits for a
+// core on a busy machine).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -194,9 +195,9 @@ int main(int argc, char **argv) {
     }
     std::string dir = tmpl;
 
-    std::printf("%9s %10s %10s %8s %8s %8s %10s %10s %8s %8s %9s %9s %10s %9s\n", "records", "ADIF MB", "DXBASE MB",
-                "adif s", "dxb s", "adif/dxb", "adif rec/s", "dxb rec/s", "adif cpu", "dxb cpu", "adif KB", "dxb KB",
-                "index B", "B/label");
+    std::printf("%9s %10s %10s %8s %8s %8s %10s %10s %8s %8s %8s %9s %9s %10s %9s\n", "records", "ADIF MB",
+                "DXBASE MB", "adif s", "dxb s", "adif/dxb", "adif rec/s", "dxb rec/s", "adif cpu", "dxb cpu", "cpu a/d",
+                "adif KB", "dxb KB", "index B", "B/label");
     int failures = 0;
     for (long records : sizes) {
         write_logs(dir, records);
@@ -222,13 +223,13 @@ int main(int argc, char **argv) {
             std::printf("run of %ld records failed: status %d/%d, labels %ld/%ld\n", records, adif.status,
                         dxbase.status, adif_labels, dx_labels);
         }
-        double ratio = adif.seconds / dxbase.seconds;
-        std::printf("%9ld %10.1f %10.1f %8.3f %8.3f %8.2f %10.0f %10.0f %8.3f %8.3f %9ld %9ld %10ld %9.1f\n", records,
-                    double(fs::file_size(dir + "/export.adi")) / 1e6, double(fs::file_size(dir + "/QSOLOG.SDF")) / 1e6,
-                    adif.seconds, dxbase.seconds, ratio, records / adif.seconds, records / dxbase.seconds,
-                    adif.cpu_seconds, dxbase.cpu_seconds, adif.peak_kb, dxbase.peak_kb, index_bytes,
-                    index_size ? double(index_bytes) / double(index_size) : 0.0);
-        std::printf("target adif/dxb <= 1.50: %s\n", ratio <= 1.5 ? "met" : "NOT met");
+        double ratio = adif.seconds / dxbase.seconds, cpu_ratio = adif.cpu_seconds / dxbase.cpu_seconds;
+        std::printf("%9ld %10.1f %10.1f %8.3f %8.3f %8.2f %10.0f %10.0f %8.3f %8.3f %8.2f %9ld %9ld %10ld %9.1f\n",
+                    records, double(fs::file_size(dir + "/export.adi")) / 1e6,
+                    double(fs::file_size(dir + "/QSOLOG.SDF")) / 1e6, adif.seconds, dxbase.seconds, ratio,
+                    records / adif.seconds, records / dxbase.seconds, adif.cpu_seconds, dxbase.cpu_seconds, cpu_ratio,
+                    adif.peak_kb, dxbase.peak_kb, index_bytes, index_size ? double(index_bytes) / double(index_size) : 0.0);
+        std::printf("target adif/dxb CPU time <= 1.50: %s\n", cpu_ratio <= 1.5 ? "met" : "NOT met");
         std::fflush(stdout);
         fs::remove(dx_file);
     }

@@ -57,6 +57,7 @@ struct NameChars {
 constexpr NameChars name_chars;
 
 bool is_name_char(char c) { return name_chars.table[static_cast<unsigned char>(c)]; }
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 
 // A name of up to 16 characters as two words, case folded: OR-ing 0x20
@@ -135,9 +136,9 @@ int tag_of(std::string_view name, bool room) {
 // KEEP_MAX bytes): a record costs no allocation.
 struct AdifRecord {
     char text[FIELD_COUNT][KEEP_MAX];
-    std::size_t size[FIELD_COUNT] = {};
-    bool present[FIELD_COUNT] = {};
-    bool cut[FIELD_COUNT] = {};
+    // Kept small, so that clearing a record is a few stores.
+    std::uint16_t size[FIELD_COUNT] = {};
+    std::uint32_t present = 0, cut = 0;  // a bit a field
     bool any = false;
 
     // A log's records name their fields in the same order, spelled the same
@@ -146,79 +147,83 @@ struct AdifRecord {
     // name and no lookup. Kept from record to record.
     struct Guess {
         std::uint64_t word[2];  // the name's bytes as they stand, masked
+        std::uint64_t mask[2];  // the name's bytes in the two words
         std::size_t size;
-        int tag;
+        int tag = -2;  // none learnt
     };
     static constexpr std::size_t GUESSES = 32;
     Guess guess[GUESSES] = {};
-    std::size_t guesses = 0;
-    std::size_t tag_number = 0;  // tags so far in this record
 
     std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
+    bool has(int f) const { return present >> f & 1; }
+    bool was_cut(int f) const { return cut >> f & 1; }
     void clear() {
-        for (int f = 0; f < FIELD_COUNT; ++f) {
-            size[f] = 0;
-            present[f] = cut[f] = false;
-        }
+        std::memset(size, 0, sizeof size);
+        present = cut = 0;
         any = false;
-        tag_number = 0;
     }
     // The tag at `p` (a "<" with 17 bytes readable) when it is the name the
-    // guess expects, ended by ":" or ">"; its end in `end`.
-    int guessed_tag(const char *p, std::size_t &end) const {
-        if (tag_number >= guesses) return -2;
+    // guess expects, ended by ":" or ">"; its end in `end`, else -2.
+    int guessed_tag(const char *p, std::size_t tag_number, std::size_t &end) const {
+        if (tag_number >= GUESSES) return -2;
         const Guess &g = guess[tag_number];
-        if (g.size == 0) return -2;  // a place no name was learnt for
         std::uint64_t word[2];
         std::memcpy(word, p + 1, 16);
-        const std::uint64_t *mask = name_masks.word[g.size];
-        if ((word[0] & mask[0]) != g.word[0] || (word[1] & mask[1]) != g.word[1]) return -2;
+        if ((word[0] & g.mask[0]) != g.word[0] || (word[1] & g.mask[1]) != g.word[1]) return -2;
         const char after = p[1 + g.size];
         if (after != ':' && after != '>') return -2;
         end = 1 + g.size;
         return g.tag;
     }
-    void learn(const char *p, std::size_t size, int tag) {
+    void learn(const char *p, std::size_t tag_number, std::size_t size, int tag) {
         if (tag_number >= GUESSES || size > 16) return;
         Guess &g = guess[tag_number];
         std::memcpy(g.word, p + 1, 16);
-        g.word[0] &= name_masks.word[size][0];
-        g.word[1] &= name_masks.word[size][1];
+        g.mask[0] = name_masks.word[size][0];
+        g.mask[1] = name_masks.word[size][1];
+        g.word[0] &= g.mask[0];
+        g.word[1] &= g.mask[1];
         g.size = size;
         g.tag = tag;
-        guesses = std::max(guesses, tag_number + 1);
     }
 };
 
 namespace {
 using Record = AdifRecord;
 
-char upper_first(std::string_view s) {
-    s = trimmed(s);
-    return s.empty() ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
+// A one-letter value in upper case, else NUL.
+char single_letter(std::string_view s) {
+    return s.size() != 1 ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
 }
 
+// The number of the two digits at `at` (checked as digits before).
+int two_digit_number(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
 // Checks a whole record and fills the item; the first fault is its reason.
+// A contact gets every field set on its way; a rejected record sets only the
+// call, when it got that far. (The item is not first reset through a
+// temporary contact: that costs a block clear every record.)
 void make_item(const Record &r, LogItem &item) {
     LoggedContact &c = item.contact;
-    c = LoggedContact{};
+    c.call.clear();
     item.ok = false;
     auto value = [&](Field f) { return trimmed(r.value(f)); };
 
-    if (!r.present[CALL] || value(CALL).empty()) {
+    const std::string_view call = value(CALL);
+    if (!r.has(CALL) || call.empty()) {
         item.reason = "no CALL";
         return;
     }
-    if (r.cut[CALL]) {
+    if (r.was_cut(CALL)) {
         item.reason = "CALL is longer than 15 characters";
         return;
     }
-    if (std::string why = take_call(value(CALL), c.call); !why.empty()) {
+    if (std::string why = take_call(call, c.call); !why.empty()) {
         item.reason = why;
         return;
     }
     std::string_view date = value(QSO_DATE);
-    if (!r.present[QSO_DATE] || date.empty()) {
+    if (!r.has(QSO_DATE) || date.empty()) {
         item.reason = "no QSO_DATE";
         return;
     }
@@ -226,29 +231,28 @@ void make_item(const Record &r, LogItem &item) {
         item.reason = "QSO_DATE '" + utf8_to_cp437(date.substr(0, 20)) + "' is not YYYYMMDD";
         return;
     }
-    const int ymd = number_of(date);
-    c.year = ymd / 10000;
-    c.month = ymd / 100 % 100;
-    c.day = ymd % 100;
+    c.year = two_digit_number(date, 0) * 100 + two_digit_number(date, 2);
+    c.month = two_digit_number(date, 4);
+    c.day = two_digit_number(date, 6);
     if (!date_exists(c.year, c.month, c.day)) {
         item.reason = "QSO_DATE " + std::string(date) + " does not exist";
         return;
     }
     std::string_view time = value(TIME_ON);
-    if (!r.present[TIME_ON] || time.empty()) {
+    if (!r.has(TIME_ON) || time.empty()) {
         item.reason = "no TIME_ON";
         return;
     }
-    if ((time.size() != 4 && time.size() != 6) || !all_digits(time) || number_of(time.substr(0, 2)) > 23 ||
-        number_of(time.substr(2, 2)) > 59 || (time.size() == 6 && number_of(time.substr(4, 2)) > 59)) {
+    if ((time.size() != 4 && time.size() != 6) || !all_digits(time) || two_digit_number(time, 0) > 23 ||
+        two_digit_number(time, 2) > 59 || (time.size() == 6 && two_digit_number(time, 4) > 59)) {
         item.reason = "TIME_ON '" + utf8_to_cp437(time.substr(0, 20)) + "' is not HHMM or HHMMSS";
         return;
     }
-    c.hour = number_of(time.substr(0, 2));
-    c.minute = number_of(time.substr(2, 2));
+    c.hour = two_digit_number(time, 0);
+    c.minute = two_digit_number(time, 2);
 
-    if (equal_nocase(value(PROP_MODE), "SAT")) {
-        c.satellite = true;
+    c.satellite = equal_nocase(value(PROP_MODE), "SAT");
+    if (c.satellite) {
         c.mhz = "SAT";
         c.mode = adif_mode_name(value(SAT_NAME), "");
         if (c.mode.empty()) c.mode = "SATELLITE";
@@ -269,16 +273,17 @@ void make_item(const Record &r, LogItem &item) {
     c.report = utf8_to_cp437(value(RST_SENT));
     c.report_kind = classify_report(c.report);
     if (c.report_kind == ReportKind::DEFAULT) c.report.clear();
-    c.listener = upper_first(value(SWL)) == 'Y' && value(SWL).size() == 1;
+    c.listener = single_letter(value(SWL)) == 'Y';
     // A listener's card is always answered with thanks, as the form insists.
-    c.thanks = c.listener || (upper_first(value(QSL_RCVD)) == 'Y' && value(QSL_RCVD).size() == 1);
-    if (r.present[QSL_VIA]) {
+    c.thanks = c.listener || single_letter(value(QSL_RCVD)) == 'Y';
+    c.manager.clear();
+    if (r.has(QSL_VIA)) {
         c.manager = manager_call(value(QSL_VIA));
         if (c.manager == c.call) c.manager.clear();
     }
 
     std::string_view sent = value(QSL_SENT);
-    char state = sent.size() == 1 ? upper_first(sent) : sent.empty() ? 'N' : '?';
+    char state = sent.empty() ? 'N' : sent.size() == 1 ? single_letter(sent) : '?';
     item.never = state == 'I';
     item.owes_card = state == 'N' || state == 'R' || state == 'Q';
     item.ok = true;
@@ -326,11 +331,12 @@ AdifReader::~AdifReader() = default;
 bool AdifReader::next(LogItem &item) {
     AdifRecord &record = *record_;
     record.clear();
+    std::size_t tag_number = 0;  // tags so far in this record
     auto reject = [&](std::string reason) {
         item.number = ++number_;
         item.ok = false;
         item.contact = LoggedContact{};
-        if (record.present[CALL]) take_call(trimmed(record.value(CALL)).substr(0, 15), item.contact.call);
+        if (record.has(CALL)) take_call(trimmed(record.value(CALL)).substr(0, 15), item.contact.call);
         item.reason = std::move(reason);
         return true;
     };
@@ -356,9 +362,9 @@ bool AdifReader::next(LogItem &item) {
 
     for (;;) {
         if (avail < TAG_MAX) refill();
-        // A field usually follows straight on, or after one blank.
-        if (avail >= 2 && p[0] != '<' && p[1] == '<') {
-            step(1);
+        // A field usually follows straight on, or after a blank or a line end.
+        if (avail >= 3 && p[0] != '<' && (p[1] == '<' || p[2] == '<')) {
+            step(p[1] == '<' ? 1 : 2);
             if (avail < TAG_MAX) refill();
         } else if (avail == 0 || p[0] != '<') {
             sync();
@@ -373,7 +379,7 @@ bool AdifReader::next(LogItem &item) {
             refill();
         }
         std::size_t i = 1;
-        int tag = avail >= 17 ? record.guessed_tag(p, i) : -2;
+        int tag = avail >= 17 ? record.guessed_tag(p, tag_number, i) : -2;
         if (tag == -2) {
             while (i < avail && is_name_char(p[i])) ++i;
             if (i == 1 || i >= avail || (p[i] != ':' && p[i] != '>')) {
@@ -381,15 +387,16 @@ bool AdifReader::next(LogItem &item) {
                 continue;
             }
             tag = tag_of(std::string_view(p + 1, i - 1), avail >= 17);
-            if (avail >= 17) record.learn(p, i - 1, tag);
+            if (avail >= 17) record.learn(p, tag_number, i - 1, tag);
         }
-        ++record.tag_number;
+        ++tag_number;
         const std::string_view name(p + 1, i - 1);
         if (p[i] == '>') {
             bool eor = tag == EOR_TAG, eoh = tag == EOH_TAG;
             step(i + 1);
             if (eoh) {
                 record.clear();  // what came before was the header
+                tag_number = 0;
                 header_seen_ = true;
             }
             if (!eor || !record.any) continue;
@@ -398,44 +405,50 @@ bool AdifReader::next(LogItem &item) {
             make_item(record, item);
             return true;
         }
-        // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass.
+        // The usual tag, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in one pass;
+        // first the length of one or two digits and no type most fields have.
         std::size_t at = i + 1, length = 0;
-        const std::size_t digits_end = std::min(avail, i + 10);
-        while (at < digits_end && static_cast<unsigned char>(p[at] - '0') < 10)
-            length = length * 10 + std::size_t(p[at++] - '0');
-        bool numeric = at > i + 1 && at - i <= 9;
-        if (numeric && at < avail && p[at] == ':')
-            while (++at < avail && p[at] != '>' && p[at] != '<') {
+        if (at + 2 < avail && is_digit(p[at]) && (p[at + 1] == '>' || (is_digit(p[at + 1]) && p[at + 2] == '>'))) {
+            length = std::size_t(p[at] - '0');
+            if (p[++at] != '>') length = length * 10 + std::size_t(p[at++] - '0');
+        } else {
+            const std::size_t digits_end = std::min(avail, i + 10);
+            while (at < digits_end && is_digit(p[at])) length = length * 10 + std::size_t(p[at++] - '0');
+            bool numeric = at > i + 1 && at - i <= 9;
+            if (numeric && at < avail && p[at] == ':')
+                while (++at < avail && p[at] != '>' && p[at] != '<') {
+                }
+            if (!numeric || at >= avail || p[at] != '>') {
+                // A "<" in text, or a length that is not a number.
+                std::size_t close = i + 1;
+                while (close < avail && p[close] != '>' && p[close] != '<') ++close;
+                if (close >= avail || p[close] != '>') {
+                    step(1);
+                    continue;
+                }
+                std::string_view spec(p + i + 1, close - i - 1);
+                record.any = true;
+                std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
+                                  utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
+                step(close + 1);
+                sync();
+                past_record_end(source_);
+                return reject(why);
             }
-        if (!numeric || at >= avail || p[at] != '>') {
-            // A "<" in text, or a length that is not a number.
-            std::size_t close = i + 1;
-            while (close < avail && p[close] != '>' && p[close] != '<') ++close;
-            if (close >= avail || p[close] != '>') {
-                step(1);
-                continue;
-            }
-            std::string_view spec(p + i + 1, close - i - 1);
-            record.any = true;
-            std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
-                              utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
-            step(close + 1);
-            sync();
-            past_record_end(source_);
-            return reject(why);
         }
         record.any = true;
         const int field = tag < FIELD_COUNT ? tag : -1;
         if (field >= 0) {
-            record.present[field] = true;
-            record.cut[field] = length > KEEP_MAX;
+            const std::uint32_t bit = std::uint32_t(1) << field;
+            record.present |= bit;
+            record.cut = length > KEEP_MAX ? record.cut | bit : record.cut & ~bit;
             record.size[field] = 0;
         }
         const std::size_t value_at = at + 1;
         if (avail - value_at >= length) {
             // The value is in the buffer already: the common case.
             if (field >= 0) {
-                record.size[field] = std::min(length, KEEP_MAX);
+                record.size[field] = std::uint16_t(std::min(length, KEEP_MAX));
                 // A short value as one fixed-size copy: the slot has room.
                 if (length <= 16 && avail - value_at >= 16)
                     std::memcpy(record.text[field], p + value_at, 16);
@@ -457,7 +470,7 @@ bool AdifReader::next(LogItem &item) {
             if (field >= 0 && record.size[field] < KEEP_MAX) {
                 std::size_t take = std::min(n, KEEP_MAX - record.size[field]);
                 std::memcpy(record.text[field] + record.size[field], source_.data(), take);
-                record.size[field] += take;
+                record.size[field] = std::uint16_t(record.size[field] + take);
             }
             source_.advance(n);
             left -= n;

@@ -16,6 +16,27 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+// What goes on a label as it is: printable ASCII without the "$". Nearly
+// all log text is, and needs no conversion.
+bool plain_char(char c) { return c >= 0x20 && c < 0x7F && c != '$'; }
+bool plain_ascii(std::string_view text) {
+    bool plain = true;
+    for (char c : text) plain &= plain_char(c);
+    return plain;
+}
+
+// Short plain text raised to upper case into `raised` (room for 16) in the
+// one pass; false when the text is longer or not plain.
+bool raise_plain(std::string_view text, char *raised) {
+    if (text.size() > 16) return false;
+    bool plain = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        plain &= plain_char(text[i]);
+        raised[i] = upper(text[i]);
+    }
+    return plain;
+}
+
 // The code point of one UTF-8 sequence at `text`, and its length in `used`;
 // -1 for a byte that does not start a well-formed sequence.
 long decode_utf8(std::string_view text, std::size_t &used) {
@@ -70,22 +91,40 @@ char mode_code_for(const LoggedContact &contact) {
         for (int i = 0; i < MODE_COUNT; ++i) views[i] = mode_table[i].name;
         return views;
     }();
+    // The first letters first: most names differ there.
     for (int i = 0; i < MODE_COUNT; ++i)
-        if (names[i] == contact.mode) return mode_table[i].code;
+        if (!contact.mode.empty() && names[i][0] == contact.mode[0] && names[i] == contact.mode)
+            return mode_table[i].code;
     return contact.satellite ? 'E' : 'X';
 }
 
-// Copies `text` into a blank-padded field of `width` characters.
+// Copies `text` into a blank-padded field of `width` characters. The
+// blanks go first over the whole (fixed) width, in a few stores.
 void fill_field(char *field, std::string_view text, std::size_t width) {
-    std::size_t n = std::min(text.size(), width);
-    std::memcpy(field, text.data(), n);
-    std::memset(field + n, ' ', width - n);
+    std::memset(field, ' ', width);
+    std::memcpy(field, text.data(), std::min(text.size(), width));
     field[width] = '\0';
 }
 
+// Whether a label already says `report` as logged: the form writes the two
+// report digits and then its tone figure (one or none).
+bool form_wrote(const std::string &report) {
+    const std::size_t tone = tone_digit[0] != '\0';
+    return report.size() == 2 + tone && report[0] == qso.rst[0] && report[1] == qso.rst[1] &&
+           (tone == 0 || report[2] == tone_digit[0]);
+}
+
+// The last two digits of `value`, from a table of the hundred pairs.
 void two_digits(char *field, int value) {
-    field[0] = char('0' + value / 10 % 10);
-    field[1] = char('0' + value % 10);
+    static constexpr auto pairs = [] {
+        std::array<char, 200> text{};
+        for (int i = 0; i < 100; ++i) {
+            text[std::size_t(2 * i)] = char('0' + i / 10);
+            text[std::size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return text;
+    }();
+    std::memcpy(field, pairs.data() + 2 * (unsigned(value) % 100), 2);
     field[2] = '\0';
 }
 
@@ -137,10 +176,7 @@ bool equal_nocase(std::string_view a, std::string_view b) {
 }
 
 std::string utf8_to_cp437(std::string_view text) {
-    // Most log text is plain ASCII, which stays as it is.
-    bool plain = true;
-    for (char c : text) plain &= c >= 0x20 && c < 0x7F && c != '$';
-    if (plain) return std::string(text);
+    if (plain_ascii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -169,19 +205,18 @@ bool date_exists(int year, int month, int day) {
 std::string take_call(std::string_view raw, std::string &call) {
     while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) raw.remove_prefix(1);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
-    // A call is nearly always plain ASCII: taken and raised in one pass.
-    call.assign(raw);
-    bool plain = true, blank = false;
-    for (char &c : call) {
-        plain &= c >= 0x20 && c < 0x7F && c != '$';
-        blank |= c == ' ' || c == '\t';
-        c = upper(c);
-    }
-    if (!plain) {
+    // A call is nearly always short plain ASCII: raised on the way into
+    // the string.
+    char raised[16];
+    if (raise_plain(raw, raised)) {
+        call.clear();  // then a plain append, cheaper than a general assign
+        call.append(raised, raw.size());
+    } else {
         call = utf8_to_cp437(raw);
         for (char &c : call) c = upper(c);
-        blank = call.find_first_of(" \t") != std::string::npos;
     }
+    // A tab is not plain and converts to "?": only a blank is left to find.
+    const bool blank = call.find(' ') != std::string::npos;
     if (call.empty()) return "no call sign";
     if (call.size() > 15) return "call sign " + call + " is longer than 15 characters";
     if (blank) return "call sign '" + call + "' holds a blank";
@@ -216,16 +251,19 @@ std::string adif_band_text(std::string_view band) {
 std::string frequency_text(std::string_view mhz) {
     while (!mhz.empty() && mhz.front() == ' ') mhz.remove_prefix(1);
     while (!mhz.empty() && mhz.back() == ' ') mhz.remove_suffix(1);
-    std::size_t point = mhz.find('.');
-    bool digits = false;
+    // Digits and at most one point, found without a branch on where the
+    // point stands: it stands elsewhere from one contact to the next.
+    std::size_t point = mhz.size(), points = 0;
+    bool plain = true;
     for (std::size_t i = 0; i < mhz.size(); ++i) {
-        if (i == point) continue;
-        if (!is_digit(mhz[i])) return "";
-        digits = true;
+        const bool dot = mhz[i] == '.';
+        plain &= dot || is_digit(mhz[i]);
+        point = dot && points == 0 ? i : point;
+        points += dot;
     }
-    if (!digits) return "";
+    if (!plain || points > 1 || points == mhz.size()) return "";
     // Three decimals at most, seven characters at most, no point last.
-    std::size_t n = std::min({mhz.size(), point == std::string_view::npos ? mhz.size() : point + 4, std::size_t(7)});
+    std::size_t n = std::min(std::min(mhz.size(), point + 4), std::size_t(7));
     if (mhz[n - 1] == '.') --n;
     return std::string(mhz.substr(0, n));
 }
@@ -236,15 +274,20 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
     // A mode with a submode is a family (MFSK: FT4, JS8; PSK: PSK31); SSB's
     // submodes are only its sidebands.
     std::string_view chosen = !submode.empty() && !equal_nocase(mode, "SSB") ? submode : mode;
-    std::string name = utf8_to_cp437(chosen);
-    for (char &c : name) c = upper(c);
-    for (const ModeAlias &alias : mode_aliases)
-        if (name == alias.log_name) {
-            name = alias.name;
-            break;  // no alias names another
-        }
-    if (name.size() > 9) name.resize(9);
-    return name;
+    // A mode is nearly always a short plain ASCII name, raised in place.
+    char raised[16];
+    std::string converted;
+    std::string_view name;
+    if (raise_plain(chosen, raised)) {
+        name = std::string_view(raised, chosen.size());
+    } else {
+        converted = utf8_to_cp437(chosen);
+        for (char &c : converted) c = upper(c);
+        name = converted;
+    }
+    for (const ModeAlias &alias : mode_aliases)  // no alias names another
+        if (!name.empty() && name[0] == alias.log_name[0] && name == alias.log_name) return alias.name;
+    return std::string(name.substr(0, 9));
 }
 
 ReportKind classify_report(std::string_view text) {
@@ -286,8 +329,7 @@ void compose_logged_contact(const LoggedContact &contact) {
 
     // What the form's two-digit report and tone figure cannot say.
     std::string report;
-    if (!contact.listener && contact.report_kind == ReportKind::RST &&
-        (contact.report.compare(0, 2, qso.rst, 2) != 0 || contact.report.compare(2, std::string::npos, tone_digit) != 0))
+    if (!contact.listener && contact.report_kind == ReportKind::RST && !form_wrote(contact.report))
         report = "RS(T) " + contact.report;
     if (!contact.listener && contact.report_kind == ReportKind::DECIBEL) report = contact.report + " dB";
     if (report.empty() && !by_manager) return;

@@ -24,19 +24,43 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
-// Eight bytes at a time: the index digests every label of a large import.
+// Sixteen bytes a step, in two lanes that do not wait on each other's
+// multiply: the index digests every label of a large import. (Digests live
+// only as long as an import, so nothing depends on their values.)
 void hash_bytes(std::uint64_t &h, std::string_view bytes) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ULL;
+    auto step = [](std::uint64_t lane, const char *at) {
         std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 29;
+        std::memcpy(&word, at, 8);
+        lane = (lane ^ word) * K;
+        return lane ^ (lane >> 29);
+    };
+    std::uint64_t a = h, b = ~h;
+    std::size_t i = 0;
+    for (; i + 16 <= bytes.size(); i += 16) {
+        a = step(a, bytes.data() + i);
+        b = step(b, bytes.data() + i + 8);
     }
+    if (i + 8 <= bytes.size()) {
+        a = step(a, bytes.data() + i);
+        i += 8;
+    }
+    // The last bytes, gathered in a register: as the top of the word that
+    // ends with them when the run is that long, else one by one. (Copied
+    // into memory a few bytes at a time, they could be read back as one
+    // word only once those stores had drained.)
+    const std::size_t rest = bytes.size() - i;
     std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    if (rest > 0 && bytes.size() >= 8) {
+        std::memcpy(&tail, bytes.data() + bytes.size() - 8, 8);
+        tail >>= 8 * (8 - rest);
+    } else {
+        for (std::size_t k = 0; k < rest; ++k)
+            tail |= std::uint64_t(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
+    }
     // The length closes the field, so "AB" then "C" differs from "A" then "BC".
-    h = (h ^ tail ^ (std::uint64_t(bytes.size()) << 56)) * 0x9E3779B97F4A7C15ULL;
+    h = (a ^ tail ^ (std::uint64_t(bytes.size()) << 56)) * K;
+    h = (h ^ (h >> 29) ^ b) * K;
     h ^= h >> 29;
 }
 
@@ -62,6 +86,11 @@ void unmap_table(std::uint64_t *table, std::size_t slots) {
 }  // namespace
 
 DuplicateIndex::~DuplicateIndex() { unmap_table(slots_, capacity_); }
+
+void DuplicateIndex::prefetch(std::uint64_t digest) const {
+    // For writing: a new contact's digest is stored there.
+    if (capacity_ > 0) __builtin_prefetch(slots_ + (std::size_t(digest) & (capacity_ - 1)), 1);
+}
 
 bool DuplicateIndex::insert(std::uint64_t digest) {
     // 0 marks an empty slot; the digest 0 is remembered on its own.
@@ -117,10 +146,11 @@ std::size_t utc_at(std::string_view line) {
 }  // namespace
 
 std::uint64_t contact_digest(std::string_view record) {
-    // Where the first five fields end.
-    std::size_t sep[5];
+    // Where the first four fields end; line 4's own end matters only on a
+    // manager's label, and is looked for there.
+    std::size_t sep[4];
     int seps = 0;
-    for (std::size_t at = 0; seps < 5; ++seps) {
+    for (std::size_t at = 0; seps < 4; ++seps) {
         const std::size_t dollar = record.find('$', at);
         if (dollar == std::string_view::npos) break;
         sep[seps] = dollar;
@@ -144,10 +174,13 @@ std::uint64_t contact_digest(std::string_view record) {
         hash_bytes(h, std::string(field(1)) + '$' + std::string(field(2)) + '$');
     }
     // A manager's label: the station the card is for.
-    std::string_view line4 = field(4);
+    std::string_view line4 = seps == 4 ? record.substr(sep[3] + 1) : std::string_view();
     if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
-        std::string_view station = line4.substr(15);
-        hash_bytes(h, station.substr(0, station.find(' ')));
+        line4 = line4.substr(0, line4.find('$'));
+        if (line4.size() > 15) {
+            std::string_view station = line4.substr(15);
+            hash_bytes(h, station.substr(0, station.find(' ')));
+        }
     }
     return mix(h);
 }
@@ -180,8 +213,16 @@ namespace {
 
 int date_number(const LoggedContact &c) { return c.year * 10000 + c.month * 100 + c.day; }
 
+// A label composed and digested, waiting for its duplicate check. In a
+// large import the index slot is rarely in the cache: it is fetched while
+// the reader parses the next record, and the check comes after that.
+struct PendingLabel {
+    bool waiting = false;
+    std::uint64_t digest = 0;
+};
+
 void take_item(LogItem &item, LogFormat format, const char *file_name, const ImportOptions &options,
-               DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+               const DuplicateIndex &index, PendingLabel &pending, ImportCounts &counts, std::FILE *messages) {
     ++counts.read;
     if (!item.ok) {
         ++counts.rejected;
@@ -202,7 +243,17 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     compose_logged_contact(contact);
     std::string_view record(record_buffer);
     if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
-    if (!index.insert(contact_digest(record))) {
+    pending.digest = contact_digest(record);
+    pending.waiting = true;
+    index.prefetch(pending.digest);
+}
+
+// The pending label (still in record_buffer: reading composes nothing)
+// goes into the label file unless the index has its contact already.
+void settle(PendingLabel &pending, DuplicateIndex &index, bool &label_file_open, ImportCounts &counts) {
+    if (!pending.waiting) return;
+    pending.waiting = false;
+    if (!index.insert(pending.digest)) {
         ++counts.duplicates;
         return;
     }
@@ -214,19 +265,29 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     ++counts.saved;
 }
 
+// Every entry of a log; a label is settled once the next entry is read.
+template <class Reader>
+void take_all(Reader &reader, LogFormat format, const char *file_name, const ImportOptions &options,
+              DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+    LogItem item;
+    PendingLabel pending;
+    while (reader.next(item)) {
+        settle(pending, index, label_file_open, counts);
+        take_item(item, format, file_name, options, index, pending, counts, messages);
+    }
+    settle(pending, index, label_file_open, counts);
+}
+
 }  // namespace
 
 void import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
                 DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
-    LogItem item;
     if (format == LogFormat::CABRILLO) {
         CabrilloReader reader(source);
-        while (reader.next(item))
-            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+        take_all(reader, format, file_name, options, index, label_file_open, counts, messages);
     } else {
         AdifReader reader(source);
-        while (reader.next(item))
-            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+        take_all(reader, format, file_name, options, index, label_file_open, counts, messages);
         if (counts.read == 0 && !reader.header_seen()) {
             ++counts.rejected;
             std::fprintf(messages, "vorn: %s: no ADIF records found\n", file_name);

@@ -188,6 +188,8 @@ public:
     ~DuplicateIndex();
     // True when the digest was new (and is now in the index).
     bool insert(std::uint64_t digest);
+    // Starts fetching the slot an insert of `digest` looks at first.
+    void prefetch(std::uint64_t digest) const;
     std::size_t size() const { return count_; }
     std::size_t bytes() const { return capacity_ * sizeof(std::uint64_t); }
 

@@ -199,6 +199,30 @@ TEST_F(AdifImportTest, FieldsInAnotherOrderOrSpellingThanTheRecordBefore) {
     EXPECT_TRUE(label_for("W8XYZ").empty());
 }
 
+// Every way a length is written reads the same value: the reader takes a
+// short length by a quicker path than a long or typed one.
+TEST_F(AdifImportTest, LengthsInEverySpelling) {
+    const struct {
+        const char *call_tag, *date_tag;
+    } cases[] = {
+        {"<CALL:5>", "<QSO_DATE:8>"},       {"<CALL:05>", "<QSO_DATE:08>"},   {"<CALL:005>", "<QSO_DATE:0008>"},
+        {"<CALL:5:S>", "<QSO_DATE:8:D>"},   {"<CALL:05:S>", "<QSO_DATE:8:d>"}, {"<CALL:5:>", "<QSO_DATE:00000008>"},
+    };
+    std::string log;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        log += std::string(cases[i].call_tag) + "K" + std::to_string(i) + "ABC" + cases[i].date_tag + "2024010" +
+               std::to_string(i + 1) + "<COMMENT:0><NOTES:12>a <EOR> c:4><TIME_ON:4>1200<FREQ:10>14.0741234<MODE:2>CW<EOR>\r\n";
+    Result result = import("lengths.adi", log);
+    EXPECT_EQ(result.messages, "");
+    EXPECT_EQ(result.counts.saved, long(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto fields = label_for("K" + std::to_string(i) + "ABC");
+        ASSERT_EQ(fields.size(), 6u) << cases[i].call_tag;
+        EXPECT_EQ(fields[2], "Thanks for the FB 2-way 14.074 MHz CW contact of") << cases[i].call_tag;
+        EXPECT_EQ(fields[3].substr(0, 11), "0" + std::to_string(i + 1) + "-Jan-2024") << cases[i].date_tag;
+    }
+}
+
 TEST_F(AdifImportTest, ValuesLongerThanTheReadBuffer) {
     // A comment far longer than one read, before the fields that matter,
     // and a call sign long enough to be cut while it is read.
