@@ -87,4 +87,33 @@ ChildRun run_in_child(const char *what, const std::string &output, Work work) {
     return ChildRun{seconds, usage.ru_maxrss, static_cast<long long>(st.st_size)};
 }
 
+// The wall and CPU time and the peak memory of `child`, run in a child
+// process of its own; for benchmarks that compare two imports run in turn.
+struct Run {
+    double seconds;
+    double cpu_seconds;  // user and system time of the child
+    long peak_kb;
+    int status;
+};
+
+template <class ChildFn>
+Run timed_child(ChildFn child) {
+    auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("fork");
+        std::exit(1);
+    }
+    if (pid == 0) {
+        child();
+        _exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    auto cpu = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return Run{seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss, status};
+}
+
 }  // namespace vorn::bench

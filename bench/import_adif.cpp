@@ -35,36 +35,13 @@
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "labels/labels.h"
+#include "bench_support.h"
 #include "logs/logs.h"
 
 namespace {
 
-struct Run {
-    double seconds;
-    double cpu_seconds;
-    long peak_kb;
-    int status;
-};
-
-template <class ChildFn>
-Run timed_child(ChildFn child) {
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("fork");
-        std::exit(1);
-    }
-    if (pid == 0) {
-        child();
-        _exit(0);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto cpu = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return Run{seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss, status};
-}
+using vorn::bench::Run;
+using vorn::bench::timed_child;
 
 struct Contact {
     char call[16];

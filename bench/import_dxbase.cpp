@@ -37,15 +37,12 @@
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "labels/labels.h"
+#include "bench_support.h"
 
 namespace {
 
-struct Run {
-    double seconds;
-    double cpu_seconds;  // user and system time of the child
-    long peak_kb;
-    int status;
-};
+using vorn::bench::Run;
+using vorn::bench::timed_child;
 
 // Builds the label record of the import from the log line: the call-sign
 // sort key, the band table, the modes, the year window, the month names and
@@ -168,26 +165,6 @@ void write_cnt1_log(const std::string &path, long lines) {
                      (90 + i % 20) % 100, i % 24, i % 60, bands[i % 12], call, i % 2 ? "599" : "59 ");
     }
     std::fclose(f);
-}
-
-template <class ChildFn>
-Run timed_child(ChildFn child) {
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("fork");
-        std::exit(1);
-    }
-    if (pid == 0) {
-        child();
-        _exit(0);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto cpu = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return Run{seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss, status};
 }
 
 // The import as the menu runs it; what the counts window showed at the
