@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorn {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
-#include "kit/cp437.h"  // the code page table only: no screen behind it
+#include "platform/cp437.h"
 #include "labels/labels.h"
 #include "logs/logs.h"
 #include "printing/printing.h"

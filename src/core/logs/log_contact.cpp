@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kit/cp437.h"  // the code page table only: no screen behind it
+#include "platform/cp437.h"
 #include "labels/labels.h"
 #include "logs/logs.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/ticks.h"
+
 namespace vorn {
 
 struct Cell;
-
-constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;  // 18.2065 Hz
 
 struct InputEvent {
     enum Kind { NONE, KEY, MOUSE } kind = NONE;

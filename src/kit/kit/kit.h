@@ -1,7 +1,7 @@
 // The text-mode UI kit: a virtual 80x25 screen of code page 437 cells,
 // overlapping windows that save what lies beneath them, bar menus, forms
 // with picture templates, a file picker, keys with time-outs on an 18.2 Hz
-// tick clock, tones and the string helpers the program relies on.
+// tick clock and tones. The string helpers come with it from the platform.
 //
 // Coordinates: operations that create, move or bypass windows take absolute
 // screen rows 0-24 and columns 0-79; all others are relative to the active
@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string>
 #include <type_traits>
+
+#include "platform/fixed_text.h"
 
 namespace vorn {
 
@@ -285,27 +287,5 @@ void kit_flush_display();
 void kit_present_pending();
 // What the terminal shows when it is smaller than the screen.
 inline constexpr char SCREEN_TOO_SMALL_TEXT[] = "VORN needs a screen of at least 80x25 characters.";
-
-// ---- string operations ---------------------------------------------------------
-// Upper case by the ASCII rules, whatever the locale.
-constexpr int ascii_upper(int ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
-
-void trim_right(char *text);
-void trim_left(char *text);
-// Pads `text` with blanks, or cuts it, to n characters; never writes past its
-// `size` bytes, so n is held to size - 1.
-void set_length(char *text, std::size_t size, int n);
-template <std::size_t N>
-void set_length(char (&text)[N], int n) {
-    set_length(text, N, n);
-}
-void delete_leading(char *text, int n);
-void insert_leading_spaces(char *text, int n);
-void right_justify(char *text);
-int count_char(const char *text, char ch);
-int count_substring(const char *needle, const char *text);
-int find_substring(const char *needle, const char *text);  // -1 when absent
-int replace_char(char *text, char old_char, char new_char);
-int replace_char_nocase(char *text, char old_char, char new_char);
 
 }  // namespace vorn

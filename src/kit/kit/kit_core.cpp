@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "kit/backend.h"
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
 #include "platform/termination.h"

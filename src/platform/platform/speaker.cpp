@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/backend.h"
+#include "platform/ticks.h"
 
 #ifdef VORN_HAVE_ALSA
 #include <alsa/asoundlib.h>

@@ -7,7 +7,7 @@
 
 #include "config/config.h"
 #include "entry/entry.h"
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 #include "labels/labels.h"
 #include "screen/colours.h"
 #include "screen/screen.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 #include "platform/break_state.h"
 #include "screen/colours.h"
 #include "shell/shell.h"

@@ -19,7 +19,7 @@
 
 #include <deque>
 
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 #include "kit/kit.h"
 #include "kit/term/term_colours.h"
 #include "kit/term/term_keys.h"

@@ -1,6 +1,6 @@
 #include "kit/term/term_keys.h"
 
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 #include "kit/kit.h"
 
 #define NCURSES_WIDECHAR 1

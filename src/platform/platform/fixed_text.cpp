@@ -1,8 +1,8 @@
-// The kit's fixed-width string operations used by the checks and importers.
+// The fixed-width string operations.
 #include <cctype>
 #include <cstring>
 
-#include "kit/kit.h"
+#include "platform/fixed_text.h"
 
 namespace vorn {
 
