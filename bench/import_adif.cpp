@@ -31,8 +31,10 @@
 
 #include "config/config.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "logs/logs.h"
 

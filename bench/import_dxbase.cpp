@@ -34,6 +34,7 @@
 
 #include "config/config.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "labels/labels.h"

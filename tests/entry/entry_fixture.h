@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "entry/entry.h"
 #include "harness.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "screen/screen.h"
 #include "screen_recorder.h"

@@ -7,6 +7,7 @@
 
 #include "config/config.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "kit/kit.h"
 #include "screen_recorder.h"
 

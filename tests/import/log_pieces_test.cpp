@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "import_fixture.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 
 namespace vorn::test {

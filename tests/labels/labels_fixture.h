@@ -9,6 +9,8 @@
 
 #include "config/config.h"
 #include "harness.h"
+#include "labels/label_commands.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "screen_recorder.h"
 

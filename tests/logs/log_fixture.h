@@ -13,6 +13,7 @@
 
 #include "config/config.h"
 #include "harness.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "logs/logs.h"
 

@@ -19,10 +19,12 @@
 
 #include "config/config.h"
 #include "harness.h"
-#include "screen_recorder.h"
+#include "labels/label_commands.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
+#include "screen_recorder.h"
 #include "shell/shell.h"
 
 namespace vorn::test {

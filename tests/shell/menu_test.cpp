@@ -14,6 +14,8 @@
 #include "entry/entry.h"
 #include "harness.h"
 #include "import/import.h"
+#include "import/import_menu.h"
+#include "labels/label_commands.h"
 #include "labels/labels.h"
 #include "platform/break_state.h"
 #include "printing/printing.h"

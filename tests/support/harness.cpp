@@ -15,6 +15,8 @@
 #include "config/config.h"
 #include "entry/entry.h"
 #include "import/import.h"
+#include "import/import_menu.h"
+#include "labels/label_commands.h"
 #include "labels/labels.h"
 #include "platform/speaker.h"
 #include "platform/termination.h"
@@ -37,6 +39,7 @@ void reset_all_state() {
     shell_reset_state();
     config_reset_state();
     labels_reset_state();
+    label_commands_reset_state();
     entry_reset_state();
     import_reset_state();
     printing_reset_state();

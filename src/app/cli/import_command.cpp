@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
-#include "labels/labels.h"
+#include "labels/label_file_ops.h"
 #include "logs/logs.h"
 
 namespace vorn {
@@ -108,7 +108,10 @@ int import_command(int argc, char **argv) {
     }
 
     DuplicateIndex index;
-    if (!index_label_file(index)) {
+    FileError failed = FileError::NONE;
+    const bool indexed = index_label_file(index, &failed);
+    fatal_if_failed(failed);
+    if (!indexed) {
         cli_error("import: VORN.LBL cannot be read");
         return CLI_USAGE;
     }
@@ -133,7 +136,7 @@ int import_command(int argc, char **argv) {
             continue;
         }
         ImportCounts counts;
-        import_log(source, format, file, options, index, label_file_open, counts, stderr);
+        fatal_if_failed(import_log(source, format, file, options, index, label_file_open, counts, stderr));
         bool unreadable = source.failed();
         ::close(fd);
         if (unreadable) {

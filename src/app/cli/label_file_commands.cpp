@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "cli/cli.h"
-#include "platform/cp437.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "logs/logs.h"
+#include "platform/cp437.h"
 #include "printing/printing.h"
 
 namespace vorn {

@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "config/config.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"

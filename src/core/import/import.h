@@ -1,20 +1,13 @@
-// The log import: the import menu, the shared per-contact pipeline and the
-// DXBASE, CNT1 and CNT8 readers.
+// The log lines of the DXBASE, CNT1 and CNT8 imports: the current line, the
+// columns of its layout and the conversion into the current contact. No
+// screen: the import menu and its windows drive it.
 #pragma once
 
 namespace vorn {
 
-void import_log_file();
-void import_dxbase();
-void import_cnt1();
-void import_cnt8();
-
-void import_reset_state();
-
 // ---- state of one import -----------------------------------------------------
 enum ImportKind { IMPORT_NONE, IMPORT_DXBASE, IMPORT_CNT1, IMPORT_CNT8 };
 extern ImportKind import_kind;
-extern int import_menu_start_item;  // 1-3, the importer chosen last
 
 constexpr int LINE_BUFFER_SIZE = 100;   // columns of line_buffer
 constexpr int LINE_READ_MAX = 99;       // characters taken by one read
@@ -34,16 +27,8 @@ struct ColumnMap {
 extern ColumnMap column_map;
 
 extern char band_code[4];
-extern long qsos_in_file;
-extern long labels_saved;
-extern bool counts_window_open;
-extern bool import_accepted;
 extern int layout_variant;  // 0 not recognised, 1 or 2
 extern char month_abbrev[4];
-
-// Where the DOS root lies for "\DXB20\QSOLOG.SDF" and "\DXB30\QSOLOG.SDF";
-// "/" unless a test points it elsewhere. Kept by import_reset_state.
-void set_import_root(const char *directory);
 
 // ---- the shared pipeline -----------------------------------------------------
 void clear_line_buffer();
@@ -52,19 +37,13 @@ void clear_column_map();
 // line_buffer; the line end, the columns past it, control characters and "$"
 // read as blanks. False at the end of the file.
 bool read_log_line();
-void show_import_counts();
 void take_time();
 void take_band();
 void take_call_sign();
-void save_imported_contact();
-void finish_import();
+// The contact of the line in line_buffer, composed into record_buffer.
+void compose_imported_contact();
 
-// ---- the contest importers ---------------------------------------------------
-void import_contest_log();
-void check_picked_file(const char *picked);
-void ask_please_or_thanks();
-void show_not_contest_file();
-
+// ---- the contest logs --------------------------------------------------------
 // The layout detection on the first line in line_buffer: sets layout_variant
 // and column_map, or leaves the variant 0.
 void detect_cnt1_layout();
@@ -75,5 +54,7 @@ void convert_contest_line();
 
 // The DXBASE conversions of a marked line (date, card, mode, report).
 void convert_dxbase_line();
+
+void import_lines_reset_state();
 
 }  // namespace vorn

@@ -5,8 +5,8 @@
 #include <strings.h>
 
 #include "config/config.h"
-#include "kit/kit.h"
 #include "labels/labels.h"
+#include "platform/fixed_text.h"
 
 namespace vorn {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "labels/labels.h"
+#include "platform/files.h"
 #include "platform/termination.h"
-#include "screen/screen.h"
 
 namespace vorn {
 
@@ -147,17 +147,6 @@ private:
     bool failed_ = false;
 };
 
-bool write_all(int fd, const char *data, std::size_t size, std::size_t &done) {
-    done = 0;
-    while (done < size) {
-        ssize_t put = ::write(fd, data + done, size - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += std::size_t(put);
-    }
-    return true;
-}
-
 // The label file opened for appending: LF goes out as CR LF. Only whole
 // records are ever buffered, and a failed write leaves none in part.
 class DosTextAppender {
@@ -280,11 +269,13 @@ void write_out_labels() { label_appender.flush(); }
 
 }  // namespace
 
-bool label_file_exists() {
+FileError probe_label_file(bool &exists) {
+    exists = false;
     const int fd = open_for_reading(LABEL_FILE);
-    if (fd < 0) return false;
-    if (::close(fd) != 0) fatal_error(9);
-    return true;
+    if (fd < 0) return FileError::NONE;
+    if (::close(fd) != 0) return FileError::CLOSE;
+    exists = true;
+    return FileError::NONE;
 }
 
 bool regular_file(const char *name) {
@@ -292,35 +283,40 @@ bool regular_file(const char *name) {
     return stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void close_label_file() {
+FileError label_file_close() {
     remove_termination_cleanup(write_out_labels);
     if (label_appender.is_open()) {
         const bool flushed = label_appender.flush();
         const bool closed = label_appender.close();
-        if (!flushed) fatal_error(8);
-        if (!closed) fatal_error(9);
+        if (!flushed) return FileError::WRITE;
+        if (!closed) return FileError::CLOSE;
     }
-    if (label_reader.is_open() && !label_reader.close()) fatal_error(9);
+    if (label_reader.is_open() && !label_reader.close()) return FileError::CLOSE;
+    return FileError::NONE;
 }
 
-void open_label_file_append() {
-    close_label_file();
-    if (!label_appender.open(LABEL_FILE)) fatal_error(6);
+FileError label_file_open_append() {
+    if (FileError error = label_file_close(); error != FileError::NONE) return error;
+    if (!label_appender.open(LABEL_FILE)) return FileError::OPEN_APPEND;
     add_termination_cleanup(write_out_labels);
+    return FileError::NONE;
 }
 
-void flush_label_file() {
-    if (label_appender.is_open() && !label_appender.flush()) fatal_error(8);
+FileError label_file_flush() {
+    if (label_appender.is_open() && !label_appender.flush()) return FileError::WRITE;
+    return FileError::NONE;
 }
 
-void open_label_file_read() {
-    close_label_file();
-    if (!label_reader.open(LABEL_FILE)) fatal_error(7);
+FileError label_file_open_read() {
+    if (FileError error = label_file_close(); error != FileError::NONE) return error;
+    if (!label_reader.open(LABEL_FILE)) return FileError::OPEN_READ;
+    return FileError::NONE;
 }
 
-void append_label_record() {
-    if (!label_appender.is_open() || !label_appender.write_text(record_buffer)) fatal_error(8);
+FileError label_file_append() {
+    if (!label_appender.is_open() || !label_appender.write_text(record_buffer)) return FileError::WRITE;
     labels_sorted = false;
+    return FileError::NONE;
 }
 
 bool read_label_record() {
@@ -337,8 +333,9 @@ void open_import_file() {
     import_file_missing = !import_reader.open(import_file_name);
 }
 
-void close_import_file() {
-    if (import_reader.is_open() && !import_reader.close()) fatal_error(10);
+FileError import_file_close() {
+    if (import_reader.is_open() && !import_reader.close()) return FileError::CLOSE_LOG;
+    return FileError::NONE;
 }
 
 int read_import_piece(char *buffer, int max) {
@@ -368,8 +365,6 @@ void labels_reset_state() {
     import_reader.discard();
     import_piece_open = false;
     labels_sorted = false;
-    sort_called_from_print = false;
-    sort_failed = false;
     import_file_missing = false;
     std::memset(import_file_name, 0, sizeof import_file_name);
     std::memset(&qso, 0, sizeof qso);

@@ -1,6 +1,6 @@
 // The current contact, the label record and its composition, the vocabulary
-// tables, the label-file access operations and the Count, Delete and Sort
-// commands.
+// tables, the label file and the import file, and the sort. No screen: a
+// failed file operation comes back as a value for the caller to report.
 #pragma once
 
 #include <cstdio>
@@ -64,34 +64,45 @@ void expand_two_digit_year(const char two[2], char out[5]);
 
 // ---- the label file ----------------------------------------------------------
 extern bool labels_sorted;
-extern bool sort_called_from_print;
-// Set by sort_labels when the sort failed: its window is then already
-// closed and the label file is as it was.
-extern bool sort_failed;
 extern bool import_file_missing;
 extern char import_file_name[81];
 
+// A failed operation on the label file or the log being imported: the
+// number of the program's file error that reports it.
+enum class FileError : int {
+    NONE = 0,
+    OPEN_APPEND = 6,
+    OPEN_READ = 7,
+    WRITE = 8,
+    CLOSE = 9,
+    CLOSE_LOG = 10,
+};
+
 // Only a regular file (or a link to one) is a label file: anything else is
-// never opened, deleted or replaced as one. False when there is none.
-bool label_file_exists();
+// never opened, deleted or replaced as one. `exists` is false when there is
+// none.
+[[nodiscard]] FileError probe_label_file(bool &exists);
 bool regular_file(const char *name);
 
 // Opening for appending ends the file cleanly first: trailing Ctrl-Z bytes
-// go, and a last line without its line end gets one.
-void open_label_file_append();
-void open_label_file_read();
-void append_label_record();
+// go, and a last line without its line end gets one. Opening closes the
+// file first.
+[[nodiscard]] FileError label_file_open_append();
+[[nodiscard]] FileError label_file_open_read();
+// Appends record_buffer.
+[[nodiscard]] FileError label_file_append();
 // Writes out the labels appended so far (before any wait for a key).
-void flush_label_file();
-void close_label_file();
+[[nodiscard]] FileError label_file_flush();
+[[nodiscard]] FileError label_file_close();
 // Reads the next record into record_buffer the way a DOS text read does:
 // a whole line of up to 248 characters with its line end, or the next 249
 // characters of a longer one. CR LF and LF end a line, Ctrl-Z ends the file.
 // Returns false at the end of the file.
 bool read_label_record();
 
+// Sets import_file_missing when import_file_name cannot be opened.
 void open_import_file();
-void close_import_file();
+[[nodiscard]] FileError import_file_close();
 // Reads up to `max` characters of the next log line into `buffer` (its line
 // feed included when it fits) and terminates it; false at the end.
 bool read_import_line(char *buffer, int max);
@@ -107,10 +118,6 @@ void rewind_import_file();
 // rename. False when it failed; VORN.LBL is then unchanged and VORN.TMP gone.
 using SortStep = void (*)();
 bool sort_label_file(SortStep step);
-
-void count_labels();
-void delete_label_file();
-void sort_labels();
 
 void labels_reset_state();
 

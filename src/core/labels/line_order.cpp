@@ -2,6 +2,7 @@
 // write. A label file of a million records is some 200 MB; the sort has to
 // stay near the time the disk needs for the write.
 #include "labels/line_order.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -79,17 +80,6 @@ void radix_sort(SortEntry *first, SortEntry *last, int depth) {
         }
         return;
     }
-}
-
-bool write_all(int fd, const char *data, std::size_t size) {
-    while (size > 0) {
-        ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data += put;
-        size -= std::size_t(put);
-    }
-    return true;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "labels/labels.h"
 #include "labels/line_order.h"
+#include "platform/files.h"
 
 namespace vorn {
 
@@ -120,17 +121,6 @@ bool split_lines(const char *data, std::size_t &size, std::vector<SortEntry> &en
         if (nl && length > 0 && data[end - 1] == '\r') --length;
         entries.push_back(make_sort_entry(data, start, length));
         start = nl ? end + 1 : size;
-    }
-    return true;
-}
-
-bool write_all(int fd, const char *data, std::size_t size) {
-    while (size > 0) {
-        ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data += put;
-        size -= std::size_t(put);
     }
     return true;
 }

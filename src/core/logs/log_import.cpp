@@ -152,17 +152,20 @@ std::uint64_t contact_digest(std::string_view record) {
     return mix(h);
 }
 
-bool index_label_file(DuplicateIndex &index) {
+bool index_label_file(DuplicateIndex &index, FileError *error) {
     if (access("VORN.LBL", F_OK) != 0) return true;
     if (access("VORN.LBL", R_OK) != 0) return false;
-    open_label_file_read();
-    while (read_label_record()) {
-        std::string_view record(record_buffer);
-        while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.remove_suffix(1);
-        index.insert(contact_digest(record));
+    FileError failed = label_file_open_read();
+    if (failed == FileError::NONE) {
+        while (read_label_record()) {
+            std::string_view record(record_buffer);
+            while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.remove_suffix(1);
+            index.insert(contact_digest(record));
+        }
+        failed = label_file_close();
     }
-    close_label_file();
-    return true;
+    if (error) *error = failed;
+    return failed == FileError::NONE;
 }
 
 // ---- the import --------------------------------------------------------------
@@ -180,7 +183,7 @@ namespace {
 
 int date_number(const LoggedContact &c) { return c.year * 10000 + c.month * 100 + c.day; }
 
-void take_item(LogItem &item, LogFormat format, const char *file_name, const ImportOptions &options,
+FileError take_item(LogItem &item, LogFormat format, const char *file_name, const ImportOptions &options,
                DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
     ++counts.read;
     if (!item.ok) {
@@ -189,13 +192,13 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
                      format == LogFormat::ADIF ? "record" : "line", item.number,
                      item.contact.call.empty() ? "" : " (", item.contact.call.c_str(),
                      item.contact.call.empty() ? "" : ")", item.reason.c_str());
-        return;
+        return FileError::NONE;
     }
     LoggedContact &contact = item.contact;
     if (item.never || (!options.all && !item.owes_card) ||
         (options.since != 0 && date_number(contact) < options.since)) {
         ++counts.skipped;
-        return;
+        return FileError::NONE;
     }
     if (options.qsl != ImportOptions::FROM_LOG && !contact.listener)
         contact.thanks = options.qsl == ImportOptions::THANKS;
@@ -204,34 +207,40 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
     if (!index.insert(contact_digest(record))) {
         ++counts.duplicates;
-        return;
+        return FileError::NONE;
     }
     if (!label_file_open) {
-        open_label_file_append();
+        if (FileError error = label_file_open_append(); error != FileError::NONE) return error;
         label_file_open = true;
     }
-    append_label_record();
+    if (FileError error = label_file_append(); error != FileError::NONE) return error;
     ++counts.saved;
+    return FileError::NONE;
 }
 
 }  // namespace
 
-void import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
-                DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
+FileError import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
+                     DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages) {
     LogItem item;
     if (format == LogFormat::CABRILLO) {
         CabrilloReader reader(source);
         while (reader.next(item))
-            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+            if (FileError error = take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+                error != FileError::NONE)
+                return error;
     } else {
         AdifReader reader(source);
         while (reader.next(item))
-            take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+            if (FileError error = take_item(item, format, file_name, options, index, label_file_open, counts, messages);
+                error != FileError::NONE)
+                return error;
         if (counts.read == 0 && !reader.header_seen()) {
             ++counts.rejected;
             std::fprintf(messages, "vorn: %s: no ADIF records found\n", file_name);
         }
     }
+    return FileError::NONE;
 }
 
 }  // namespace vorn

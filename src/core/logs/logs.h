@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "labels/labels.h"
+
 namespace vorn {
 
 // ---- text helpers shared by the readers ---------------------------------------
@@ -227,13 +229,15 @@ enum class LogFormat { UNKNOWN, ADIF, CABRILLO };
 LogFormat detect_log_format(ByteSource &source, std::string_view file_name);
 
 // Reads every entry of one log and appends the labels to the open label
-// file (open_label_file_append, opened on the first label when
+// file (label_file_open_append, opened on the first label when
 // `label_file_open` is false). Each rejection is written to `messages`.
-void import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
+// A failure of the label file stops the import and is returned.
+FileError import_log(ByteSource &source, LogFormat format, const char *file_name, const ImportOptions &options,
                 DuplicateIndex &index, bool &label_file_open, ImportCounts &counts, std::FILE *messages);
 
 // Adds every label of VORN.LBL to the index; false when VORN.LBL exists
-// but cannot be read.
-bool index_label_file(DuplicateIndex &index);
+// but cannot be read, or when it failed as a file (`error`, when given,
+// then says how).
+bool index_label_file(DuplicateIndex &index, FileError *error = nullptr);
 
 }  // namespace vorn

@@ -78,6 +78,12 @@ int replace_char(char *text, char old_char, char new_char) {
     return n;
 }
 
+bool ascii_equal_nocase(const char *a, const char *b) {
+    for (; *a && *b; ++a, ++b)
+        if (ascii_upper(static_cast<unsigned char>(*a)) != ascii_upper(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
 int replace_char_nocase(char *text, char old_char, char new_char) {
     int n = 0;
     int want = ascii_upper(static_cast<unsigned char>(old_char));

@@ -26,5 +26,7 @@ int count_substring(const char *needle, const char *text);
 int find_substring(const char *needle, const char *text);  // -1 when absent
 int replace_char(char *text, char old_char, char new_char);
 int replace_char_nocase(char *text, char old_char, char new_char);
+// Equal texts by the ASCII case rules.
+bool ascii_equal_nocase(const char *a, const char *b);
 
 }  // namespace vorn

@@ -7,8 +7,9 @@
 
 #include "config/config.h"
 #include "entry/entry.h"
-#include "platform/cp437.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
+#include "platform/cp437.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
 #include "shell/shell.h"

@@ -1,79 +1,20 @@
 // The CNT1 and CNT8 importers: choosing and vetting the contest log, the one
-// Please/Thanks answer for the file, the layout detection and the per-line
-// conversions.
+// Please/Thanks answer for the file and the import run.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "config/config.h"
 #include "import/import.h"
-#include "import/line_columns.h"
+#include "import/import_menu.h"
 #include "kit/kit.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/termination.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
 
 namespace vorn {
-
-namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool equal_nocase(const char *a, const char *b) {
-    for (; *a && *b; ++a, ++b)
-        if (upper(*a) != upper(*b)) return false;
-    return *a == *b;
-}
-
-// The first column from `first` to `last` holding an HHMM time (four digits,
-// the first 0-2); one past `last` when there is none.
-int find_time_column(int first, int last) {
-    for (int p = first; p <= last; ++p) {
-        char h = column_char(p);
-        if (h < '0' || h > '2') continue;
-        bool digits = true;
-        for (int i = 1; i < 4; ++i) {
-            char c = column_char(p + i);
-            if (c < '0' || c > '9') digits = false;
-        }
-        if (digits) return p;
-    }
-    return last + 1;
-}
-
-void set_columns(int time, int date, int band, int call_first, int call_end, int mode, int report) {
-    column_map = {time, date, band, call_first, call_end, mode, report};
-}
-
-// MM-DD-YY at the date column; the separators are not looked at.
-void convert_mm_dd_yy() {
-    int d = column_map.date_column;
-    copy_columns(qso.month, d, 2);
-    qso.month_number = two_column_value(d);
-    copy_columns(qso.day, d + 3, 2);
-    take_two_digit_year(d + 6);
-}
-
-// DD-Mon-YY at the date column, the month name compared without regard to case.
-void convert_dd_mon_yy() {
-    int d = column_map.date_column;
-    copy_columns(qso.day, d, 2);
-    copy_columns(month_abbrev, d + 3, 3);
-    qso.month_number = 0;
-    for (int m = 1; m <= 12; ++m) {
-        char name[4];
-        std::snprintf(name, sizeof name, "%s", month_names[m][0]);
-        if (equal_nocase(name, month_abbrev)) {
-            qso.month_number = static_cast<short>(m);
-            std::snprintf(qso.month, sizeof qso.month, "%2d", m);
-            break;
-        }
-    }
-    take_two_digit_year(d + 7);
-}
-
-}  // namespace
 
 void import_cnt1() {
     import_menu_start_item = 2;
@@ -150,7 +91,7 @@ void check_picked_file(const char *picked) {
     std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
     extension.erase(extension.find_last_not_of(' ') + 1);
     close_window();
-    bool contest_extension = equal_nocase(extension.c_str(), "LOG") || equal_nocase(extension.c_str(), "RES");
+    bool contest_extension = ascii_equal_nocase(extension.c_str(), "LOG") || ascii_equal_nocase(extension.c_str(), "RES");
     if (!contest_extension || name.size() >= sizeof import_file_name) {
         show_not_contest_file();
         return;
@@ -181,7 +122,7 @@ void ask_please_or_thanks() {
         std::memcpy(qso.qsl, "P", 2);
         return;
     }
-    qso.qsl[0] = upper(answer);
+    qso.qsl[0] = static_cast<char>(ascii_upper(static_cast<unsigned char>(answer)));
     qso.qsl[1] = '\0';
     close_window();
     cursor_hidden(0);
@@ -196,62 +137,5 @@ void ask_please_or_thanks() {
     close_window();
 }
 
-void detect_cnt1_layout() {
-    int p = find_time_column(9, 20);
-    if (p == 9) {
-        if (std::memcmp(line_buffer + 43, "59", 2) == 0) return;
-        if (std::memcmp(line_buffer + 38, "59", 2) == 0) {
-            layout_variant = 1;
-            set_columns(9, 0, 19, 23, 36, NO_COLUMN, 38);
-        }
-    } else if (p == 10) {
-        layout_variant = 2;
-        set_columns(10, 0, 20, 29, 41, 24, NO_COLUMN);
-    }
-}
-
-void detect_cnt8_layout() {
-    // read_log_line has already turned the line end and the columns past it
-    // into blanks.
-    int p = find_time_column(9, 24);
-    if (p == 21) {
-        layout_variant = 1;
-        bool blank48 = column_char(48) == ' ', blank53 = column_char(53) == ' ';
-        if (blank48 && blank53)
-            set_columns(21, 5, 14, 56, 67, 17, NO_COLUMN);
-        else if (blank48)
-            set_columns(21, 5, 14, 53, 64, 17, NO_COLUMN);
-        else
-            set_columns(21, 5, 14, 48, 59, 17, NO_COLUMN);
-    } else if (p == 9) {
-        if (column_char(43) == '5' || column_char(44) == '9') {
-            layout_variant = 2;
-            set_columns(9, 0, 19, 28, 41, 23, NO_COLUMN);
-        }
-    }
-}
-
-void set_contest_defaults() {
-    set_import_mode(' ', "         ");
-    std::memcpy(qso.rst, "59", 3);
-    std::memcpy(qso.day, "  ", 3);
-    std::memcpy(qso.month, "  ", 3);
-    std::memcpy(qso.year, "    ", 5);
-    std::memcpy(month_abbrev, "   ", 4);
-}
-
-void convert_contest_line() {
-    if (import_kind == IMPORT_CNT1 && layout_variant == 2)
-        convert_dd_mon_yy();
-    else
-        convert_mm_dd_yy();
-
-    if (import_kind == IMPORT_CNT1 && layout_variant == 1) {
-        // A three-figure report (599) means CW; the report itself stays 59.
-        set_mode_from_letter(column_char(column_map.report_column + 2) == '9' ? 'C' : 'S');
-    } else {
-        set_mode_from_letter(column_char(column_map.mode_column));
-    }
-}
 
 }  // namespace vorn

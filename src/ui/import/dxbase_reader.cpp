@@ -6,8 +6,10 @@
 #include <system_error>
 
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "import/line_columns.h"
 #include "kit/kit.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/termination.h"
 #include "screen/screen.h"
@@ -74,18 +76,6 @@ void show_log_not_found() {
 }  // namespace
 
 void set_import_root(const char *directory) { import_root = directory; }
-
-void convert_dxbase_line() {
-    take_two_digit_year(21);
-    copy_columns(qso.month, 23, 2);
-    qso.month_number = two_column_value(23);
-    copy_columns(qso.day, 25, 2);
-    std::memcpy(qso.qsl, column_char(20) == 'N' ? "P" : "T", 2);
-    // 1 CW, 2 RTTY, 3 SSB; any other code keeps the mode of the contact before.
-    char mode = column_char(19);
-    if (mode >= '1' && mode <= '3') set_mode_from_letter("CRS"[mode - '1']);
-    copy_columns(qso.rst, 34, 2);
-}
 
 void import_dxbase() {
     import_menu_start_item = 1;

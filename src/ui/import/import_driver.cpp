@@ -5,8 +5,9 @@
 
 #include "entry/entry.h"
 #include "import/import.h"
-#include "import/line_columns.h"
+#include "import/import_menu.h"
 #include "kit/kit.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
@@ -14,17 +15,11 @@
 
 namespace vorn {
 
-ImportKind import_kind = IMPORT_NONE;
 int import_menu_start_item = 1;
-char line_buffer[LINE_BUFFER_SIZE + 1];
-ColumnMap column_map;
-char band_code[4];
 long qsos_in_file = 0;
 long labels_saved = 0;
 bool counts_window_open = false;
 bool import_accepted = false;
-int layout_variant = 0;
-char month_abbrev[4];
 
 void import_log_file() {
     import_kind = IMPORT_NONE;
@@ -39,66 +34,6 @@ void import_log_file() {
     menu_end(import_menu_start_item, 2, 6, 1, colours::MENU_TEXT, colours::MENU_HOT_KEY, 0, colours::MENU_BAR);
     // Esc (0 with kit_error 1) just goes back to the main menu.
     if (menu_get() < 0 && kit_error > KE_ESC) fatal_error(13);
-}
-
-void clear_line_buffer() {
-    std::memset(line_buffer, ' ', LINE_BUFFER_SIZE);
-    line_buffer[LINE_BUFFER_SIZE] = '\0';
-}
-
-void clear_column_map() {
-    column_map = {NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN};
-}
-
-namespace {
-
-constexpr std::uint64_t bytes_of(unsigned char b) { return 0x0101010101010101ULL * b; }
-
-// True when one of the eight bytes of `word` is below 0x20, is 0x7F or "$".
-// Most log lines have none, so they are checked a word at a time.
-bool word_has_unfit(std::uint64_t word) {
-    constexpr std::uint64_t high = bytes_of(0x80);
-    auto has_zero = [](std::uint64_t v) { return (v - bytes_of(1)) & ~v & high; };
-    return (((word - bytes_of(0x20)) & ~word & high) | has_zero(word ^ bytes_of(0x7F)) |
-            has_zero(word ^ bytes_of('$'))) != 0;
-}
-
-void blank_unfit(char *text, int count) {
-    for (int i = 0; i < count; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F || c == '$') text[i] = ' ';
-    }
-}
-
-// Blanks the control characters, DEL and "$" among the first `length`
-// columns; the buffer holds at least LINE_BUFFER_SIZE columns.
-void blank_unfit_columns(char *columns, int length) {
-    int i = 0;
-    for (; i < length && i + 8 <= LINE_BUFFER_SIZE; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, columns + i, 8);
-        if (word_has_unfit(word)) blank_unfit(columns + i, 8);
-    }
-    if (i < length) blank_unfit(columns + i, length - i);
-}
-
-}  // namespace
-
-bool read_log_line() {
-    const int length = read_import_piece(line_buffer, LINE_READ_MAX);
-    if (length == 0) {
-        clear_line_buffer();
-        line_buffer[0] = '\0';
-        return false;
-    }
-    // The label record is one line of "$"-separated fields: a line end, any
-    // other control character (a NUL too) or a "$" from the log must not
-    // reach it, and columns past the end of a short line must not show an
-    // older line.
-    std::memset(line_buffer + length, ' ', LINE_BUFFER_SIZE - length);
-    line_buffer[LINE_BUFFER_SIZE] = '\0';
-    blank_unfit_columns(line_buffer, length);
-    return true;
 }
 
 namespace {
@@ -186,71 +121,8 @@ void show_import_counts() {
     labels_line.update(labels_saved);
 }
 
-void set_import_mode(char letter, const char *name) {
-    qso.mode_letter[0] = letter;
-    qso.mode_letter[1] = '\0';
-    std::strncpy(qso.mode_name, name, sizeof qso.mode_name - 1);
-    qso.mode_name[sizeof qso.mode_name - 1] = '\0';
-}
-
-bool set_mode_from_letter(char letter) {
-    if (letter != 'C' && letter != 'R' && letter != 'S') return false;
-    for (const ModeEntry &mode : mode_table) {
-        if (mode.code == letter) {
-            set_import_mode(letter, mode.name);
-            return true;
-        }
-    }
-    return false;
-}
-
-void take_two_digit_year(int column) {
-    char two[3];
-    copy_columns(two, column, 2);
-    expand_two_digit_year(two, qso.year);
-}
-
-void take_time() { copy_columns(qso.time_utc, column_map.time_column, 4); }
-
-void take_band() {
-    std::memcpy(band_code, "   ", 4);
-    if (import_kind == IMPORT_DXBASE) {
-        // The DXBASE log writes 160 m as "16".
-        copy_columns(band_code, column_map.band_column, 2);
-        band_code[2] = std::strcmp(band_code, "16") == 0 ? '0' : ' ';
-        band_code[3] = '\0';
-    } else {
-        copy_columns(band_code, column_map.band_column, 3);
-    }
-    trim_left(band_code);
-    set_length(band_code, 3);
-    for (const BandEntry &band : band_table) {
-        if (std::memcmp(band.band_name, band_code, 3) == 0) {
-            std::strncpy(qso.mhz, band.mhz_text, sizeof qso.mhz - 1);
-            qso.mhz[sizeof qso.mhz - 1] = '\0';
-            set_length(qso.mhz, 7);
-            return;
-        }
-    }
-    std::memcpy(qso.mhz, "       ", 8);
-}
-
-void take_call_sign() {
-    std::memset(qso.call_sign, ' ', 15);
-    qso.call_sign[15] = '\0';
-    int first = column_map.call_first_column;
-    int count = column_map.call_end_column - first;
-    if (count > 15) count = 15;
-    for (int i = 0; i < count; ++i) qso.call_sign[i] = column_char(first + i);
-}
-
 void save_imported_contact() {
-    take_time();
-    take_band();
-    take_call_sign();
-    if (import_kind != IMPORT_DXBASE) convert_contest_line();
-    std::memcpy(qso.swl, "N", 2);
-    compose_label();
+    compose_imported_contact();
     append_label_record();
     ++labels_saved;
     show_import_counts();
@@ -274,17 +146,12 @@ void finish_import() {
 }
 
 void import_reset_state() {
-    import_kind = IMPORT_NONE;
+    import_lines_reset_state();
     import_menu_start_item = 1;
-    clear_line_buffer();
-    clear_column_map();
-    std::memcpy(band_code, "   ", 4);
     qsos_in_file = 0;
     labels_saved = 0;
     counts_window_open = false;
     import_accepted = false;
-    layout_variant = 0;
-    std::memcpy(month_abbrev, "   ", 4);
     set_import_root("/");
 }
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "labels/label_commands.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
@@ -14,6 +16,11 @@ namespace vorn {
 
 bool sort_called_from_print = false;
 bool sort_failed = false;
+
+void label_commands_reset_state() {
+    sort_called_from_print = false;
+    sort_failed = false;
+}
 
 void count_labels() {
     full_menu_start_item = 2;
