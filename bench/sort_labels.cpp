@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
 

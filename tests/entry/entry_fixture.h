@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "harness.h"
 #include "labels/label_file_ops.h"

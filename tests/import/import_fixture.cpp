@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "import/import.h"
 #include "import/import_menu.h"
 #include "kit/kit.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "harness.h"
 #include "import/import.h"
@@ -18,6 +19,7 @@
 #include "labels/label_commands.h"
 #include "labels/labels.h"
 #include "platform/break_state.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "screen/screen.h"
 #include "screen_recorder.h"

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "import/import.h"
 #include "import/import_menu.h"
@@ -20,6 +21,7 @@
 #include "labels/labels.h"
 #include "platform/speaker.h"
 #include "platform/termination.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "screen/screen.h"
 #include "shell/shell.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "shell/shell.h"
 
 namespace vorn {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "sheets/sheets.h"
 

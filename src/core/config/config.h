@@ -1,6 +1,5 @@
 // The configuration block inside the program file, the options in force and
-// the values derived from them, the user label lines, the permanent save,
-// the Configure dialog and the lines 4/5 editor.
+// the values derived from them, and the user label lines.
 #pragma once
 
 namespace vorn {
@@ -24,7 +23,7 @@ struct Options {
 };
 extern Options options;
 
-// Derived by apply_options.
+// Derived by apply_option_values.
 extern int sound_on;
 extern int slash_zero_on;
 extern char line_end[3];
@@ -39,39 +38,15 @@ extern const char *const month_names[13][2];
 // The month's name in the configured format; "" for 0 or above 12.
 const char *month_name(int month_number);
 
-enum SaveTarget { SAVE_OPTIONS, SAVE_LINES };
-extern SaveTarget save_target;
-extern int save_request;  // 0 none, 2 temporary, 6 permanent
-
 // The in-memory block (124 bytes: options, reserved, marker, lines).
 unsigned char *config_block();
 // Offset of the marker inside config_block() (18).
 constexpr int CONFIG_MARKER_OFFSET = 18;
 
-// The window of the Configure dialog and the lines editor: columns 7 to 71,
-// its title, and the Esc/F2/F6 texts in the bottom border.
-void open_settings_window(int top, int bottom, const char *title);
-
-void apply_options();
+// Reads the options from the block and derives the values above.
+void apply_option_values();
 void load_user_lines();
 void store_options();
-// True when saved. When the program file or its folder cannot be written,
-// shows why and returns false with nothing changed; other failures are fatal.
-bool write_config_to_program_file();
-int read_save_key();
-void notify_temporary();
-void notify_saved();
-
-void configure_dialog();
-int check_yes_no(char *text);
-int check_month_format(char *text);
-int check_printer(char *text);
-int check_lpt_port(char *text);
-int check_blank_labels(char *text);
-
-void edit_user_lines();
-int check_user_line(char *text);
-
-void config_reset_state();
+void options_reset_state();
 
 }  // namespace vorn

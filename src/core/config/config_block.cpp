@@ -1,13 +1,9 @@
 // The configuration block inside the program image, the options in force,
-// the values derived from them, the user label lines and the two save
-// notices.
+// the values derived from them and the user label lines.
 #include <array>
 #include <cstring>
 
 #include "config/config.h"
-#include "kit/kit.h"
-#include "screen/colours.h"
-#include "screen/screen.h"
 
 namespace vorn {
 
@@ -38,7 +34,7 @@ consteval std::array<unsigned char, CONFIG_BLOCK_SIZE> initial_block() {
 // volatile view so that a patched file is what the program sees.
 __attribute__((used)) std::array<unsigned char, CONFIG_BLOCK_SIZE> block_bytes = initial_block();
 
-// The option bytes as the program file held them, for config_reset_state.
+// The option bytes as the program file held them, for options_reset_state.
 const std::array<unsigned char, OPTION_COUNT> start_options = [] {
     std::array<unsigned char, OPTION_COUNT> bytes{};
     const volatile unsigned char *view = block_bytes.data();
@@ -65,24 +61,7 @@ void copy_from_block(char *to, int at, int width) {
 // reads as 0, as a number read from text would.
 int decimal_value(const char *option) { return option[0] >= '0' && option[0] <= '9' ? option[0] - '0' : 0; }
 
-void show_save_notice(const char *first, const char *second) {
-    sound_on = options.sound_option[0] == 'Y';
-    lift_form_window();
-    open_message_window(19, 7, 22, 28, colours::ERROR, colours::ERROR, {first, second});
-    beep_notice();
-    acknowledge_form_message();
-}
-
 }  // namespace
-
-void open_settings_window(int top, int bottom, const char *title) {
-    open_window_or_die(top, 7, bottom, 71, 1, colours::DIALOG, colours::DIALOG);
-    shadow_if_colour();
-    window_title(title, 2, colours::DIALOG);
-    border_text("<Esc> Main", 1, 3, colours::DIALOG);
-    border_text("[F2] Save temporary", 1, 19, colours::DIALOG);
-    border_text("[F6] Save permanent", 1, 43, colours::DIALOG);
-}
 
 Options options;
 int sound_on;
@@ -92,8 +71,6 @@ int printer_port;
 int blank_label_count;
 char user_line4[USER_LINE4_WIDTH + 1];
 char user_bottom_line[USER_BOTTOM_WIDTH + 1];
-SaveTarget save_target = SAVE_OPTIONS;
-int save_request;
 
 const char *const month_names[13][2] = {
     {"", ""},        {"Jan", "I"},   {"Feb", "II"},  {"Mar", "III"}, {"Apr", "IV"},
@@ -108,13 +85,12 @@ const char *month_name(int month_number) {
 
 unsigned char *config_block() { return block_bytes.data(); }
 
-void apply_options() {
+void apply_option_values() {
     for (int i = 0; i < OPTION_COUNT; ++i) copy_from_block(options.*option_fields[i], OPTIONS_AT + i, 1);
     sound_on = options.sound_option[0] == 'Y';
     slash_zero_on = options.slash_zero[0] != 'N';
     std::strcpy(line_end, options.printer[0] == 'I' ? "\n\r" : "\n");
     printer_port = decimal_value(options.lpt_port) - 1;
-    set_colour_mode(options.color[0] == 'N' ? 3 : 4);
     blank_label_count = decimal_value(options.blank_labels);
 }
 
@@ -129,24 +105,7 @@ void store_options() {
         view[OPTIONS_AT + i] = static_cast<unsigned char>((options.*option_fields[i])[0]);
 }
 
-int read_save_key() {
-    int key = get_key();
-    if (key == keys::F2 || key == keys::CTRL_ENTER) {
-        save_request = 2;
-        return keys::CTRL_ENTER;
-    }
-    if (key == keys::F6) {
-        save_request = 6;
-        return keys::CTRL_ENTER;
-    }
-    return key;
-}
-
-void notify_temporary() { show_save_notice("Changes are for   ", "this session only!"); }
-
-void notify_saved() { show_save_notice("Changes have been ", "permanently saved!"); }
-
-void config_reset_state() {
+void options_reset_state() {
     volatile unsigned char *view = block_bytes.data();
     for (int i = 0; i < OPTION_COUNT; ++i) view[OPTIONS_AT + i] = start_options[i];
     options = Options{};
@@ -157,8 +116,6 @@ void config_reset_state() {
     blank_label_count = 0;
     std::memset(user_line4, 0, sizeof user_line4);
     std::memset(user_bottom_line, 0, sizeof user_bottom_line);
-    save_target = SAVE_OPTIONS;
-    save_request = 0;
 }
 
 }  // namespace vorn

@@ -140,4 +140,17 @@ void print_label_stream(PrintProgress progress) {
     end_printer_run();
 }
 
+std::string line1_as_printed(const char *call, std::size_t n) {
+    const bool laser = printer_is_laser();
+    const LabelDecoration &decoration = label_decoration(laser, n);
+    const bool spaced = laser && laser_call_spaced(n);
+    std::string line = decoration.leading;
+    for (std::size_t i = 0; i < n; ++i) {
+        line += call[i];
+        if (spaced) line += ' ';
+    }
+    line += decoration.trailing;
+    return line;
+}
+
 }  // namespace vorn

@@ -1,16 +1,12 @@
 // The single road to the printer: every byte goes through send_to_printer,
-// which shows the printer-error window until the byte is taken or the user
-// gives up with Esc.
-#include <cwchar>
+// which asks printer_error_handler after a failure until the byte is taken
+// or the answer is to give up.
 #include <string>
 
 #include "config/config.h"
-#include "platform/cp437.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"
-#include "screen/colours.h"
-#include "screen/screen.h"
 
 namespace vorn {
 
@@ -28,59 +24,8 @@ const char page_setup_second_series3[] = "\033&l3E\033*p+40Y";
 const char line1_font_series2[] = "\033(8U\033(s0p10.00h12.0v0s3b3T";
 const char line1_font_series3[] = "\033(8U\033(s1p18.50v1s3b4101T";
 
-// The system's words (in the locale's character set) as screen characters:
-// what code page 437 lacks shows as "?".
-std::string screen_characters(const std::string &text) {
-    std::string out;
-    std::mbstate_t state{};
-    const char *p = text.data(), *end = p + text.size();
-    while (p < end) {
-        wchar_t wide = 0;
-        std::size_t n = std::mbrtowc(&wide, p, static_cast<std::size_t>(end - p), &state);
-        if (n == 0 || n > static_cast<std::size_t>(end - p)) {
-            state = std::mbstate_t{};
-            n = 1;
-            wide = L'?';
-        }
-        p += n;
-        if (wide >= 0x20 && wide < 0x7F) {
-            out += static_cast<char>(wide);
-        } else {
-            int ch = unicode_to_cp437_high(static_cast<char32_t>(wide));
-            out += ch > 0 ? static_cast<char>(ch) : '?';
-        }
-    }
-    return out;
-}
-
-// Which port failed and why, for the line under the error window. It names
-// the variable even when unset, so that a user learns how to choose a port.
-std::string printer_port_line(const std::string &reason) {
-    std::string name = "LPT" + std::to_string(printer_port + 1);
-    std::string variable = printer_port_variable(printer_port);
-    std::string text = variable.empty() ? name
-                       : printer_port_configured(printer_port)
-                           ? variable + "=" + printer_port_target(printer_port)
-                           : variable + " not set, so " + name + " is " + printer_port_target(printer_port);
-    if (!reason.empty()) text += ": " + reason;
-    return screen_characters(text);
-}
-
-// Shows the printer-error window and waits for the user's answer; true to
-// try again, false when the user chose Esc. The port and the reason go on
-// the bottom row, clear of the window and of the menu behind it.
-bool printer_error_retry(const char *reason) {
-    beep_error();
-    open_message_window(13, 54, 19, 76, colours::ERROR_BLINK, colours::ERROR,
-                        {"Printer error - fix", "problem and press  ", "any key to continue", "or <Esc> to return ",
-                         "to main menu!      "});
-    open_window_or_die(24, 0, 24, 79, 5, colours::ERROR, colours::ERROR);
-    print_at(0, 1, colours::ERROR, printer_port_line(reason).substr(0, 78).c_str());
-    int key = get_key();
-    close_window();
-    close_window();
-    return key != keys::ESC;
-}
+// Without a screen there is nobody to fix the printer: the run ends.
+bool give_up_printing(const char *) { return false; }
 
 // Repeats one printer step until it succeeds or the user aborts.
 template <class Attempt>
@@ -96,7 +41,8 @@ bool deliver(Attempt attempt) {
 
 }  // namespace
 
-bool (*printer_error_handler)(const char *reason) = printer_error_retry;
+bool (*printer_error_handler)(const char *reason) = give_up_printing;
+void (*printer_wait_callback)() = nullptr;
 
 SheetTarget port_sheet_target() { return sheet_target_of_port(printer_port_target(printer_port)); }
 
@@ -108,7 +54,7 @@ bool printer_is_laser() {
 void send_to_printer(const char *text) {
     print_aborted = false;
     // A frame the kit held back shows before a port waits for the printer.
-    set_printer_wait_hook(kit_present_pending);
+    set_printer_wait_hook(printer_wait_callback);
     for (const char *p = text; *p; ++p) {
         auto byte = static_cast<unsigned char>(*p);
         if (!deliver([byte] { return printer_put_byte(printer_port, byte); })) break;
@@ -128,10 +74,6 @@ void hp_page_setup() {
     line1_font = series2 ? line1_font_series2 : line1_font_series3;
 }
 
-void show_labels_printed(Attr attr) {
-    print_formatted_at(0, labels_printed < 100 ? 7 : 6, attr, "%ld", labels_printed);
-}
-
 void begin_printer_run() { printer_run_begin(printer_port); }
 
 void end_printer_run() {
@@ -139,12 +81,13 @@ void end_printer_run() {
     printer_run_end();
 }
 
-void printing_reset_state() {
+void printer_output_reset_state() {
     print_aborted = false;
     line1_font = "";
     labels_printed = 0;
     printer_port_reset_state();
-    printer_error_handler = printer_error_retry;
+    printer_error_handler = give_up_printing;
+    printer_wait_callback = nullptr;
 }
 
 }  // namespace vorn

@@ -1,4 +1,4 @@
-// Printer output, the label printing run and the alignment labels.
+// Printer output and the label printing run, without a screen.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +28,12 @@ void begin_printer_run();
 void end_printer_run();
 
 // How a printer error is answered: true to try again, false to give up.
-// `reason` says what failed where it is known (may be empty). The
-// full-screen program shows the printer-error window and waits for a key.
+// `reason` says what failed where it is known (may be empty). Gives up
+// unless a caller answers otherwise; the full-screen program shows the
+// printer-error window and waits for a key.
 extern bool (*printer_error_handler)(const char *reason);
+// Called before a port waits for the printer (may be null).
+extern void (*printer_wait_callback)();
 
 // Called each time labels_printed moves as the run shows it.
 using PrintProgress = void (*)();
@@ -49,14 +52,11 @@ void print_port_alignment_sheet(const SheetTarget &target, PrintProgress progres
 // What the configured port takes when it takes a document, not bytes.
 SheetTarget port_sheet_target();
 
-void print_all_labels();
 // Line 1 of a label (the call sign's `n` characters) as the configured
 // printer sets it: with its decoration, and spaced on a LaserJet; without
 // control bytes, for a look at the labels before printing.
 std::string line1_as_printed(const char *call, std::size_t n);
-void align_printer();
-void print_laser_alignment_page();
 
-void printing_reset_state();
+void printer_output_reset_state();
 
 }  // namespace vorn

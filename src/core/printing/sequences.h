@@ -1,8 +1,6 @@
 // Control bytes shared by the label run and the alignment labels.
 #pragma once
 
-#include <cstdint>
-
 namespace vorn {
 
 // Dot-matrix (Epson and IBM Proprinter command sets).
@@ -23,9 +21,5 @@ inline constexpr char LASER_ZERO = '\xD2';
 // at every tenth column, and the digits that count the columns.
 inline constexpr char ALIGNMENT_RULER[] = "---------1---------2---------3---------4---------5-";
 inline constexpr char ALIGNMENT_DIGITS[] = "123456789012345678901234567890123456789012345678901";
-
-// Writes labels_printed into the progress window, moving one column left
-// once it has three digits.
-void show_labels_printed(std::uint8_t attr);
 
 }  // namespace vorn

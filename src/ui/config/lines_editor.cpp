@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "kit/kit.h"
 #include "screen/colours.h"
 #include "screen/screen.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "config/program_image.h"
 #include "screen/screen.h"
 #include "shell/shell.h"

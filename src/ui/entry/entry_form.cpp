@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"

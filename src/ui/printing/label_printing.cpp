@@ -1,10 +1,12 @@
 // "Print all labels": the screens of the run around the label stream (or
 // the sheets of a port that takes a PDF).
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "labels/label_commands.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "printing/label_layout.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"
 #include "screen/colours.h"
@@ -14,7 +16,6 @@
 namespace vorn {
 
 namespace {
-
 
 void show_progress() { show_labels_printed(colours::PRINT_PROGRESS); }
 
@@ -56,19 +57,6 @@ void print_all_labels() {
     }
     beep_notice();
     acknowledge_menu_message();
-}
-
-std::string line1_as_printed(const char *call, std::size_t n) {
-    const bool laser = printer_is_laser();
-    const LabelDecoration &decoration = label_decoration(laser, n);
-    const bool spaced = laser && laser_call_spaced(n);
-    std::string line = decoration.leading;
-    for (std::size_t i = 0; i < n; ++i) {
-        line += call[i];
-        if (spaced) line += ' ';
-    }
-    line += decoration.trailing;
-    return line;
 }
 
 }  // namespace vorn

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "config/config.h"
-#include "platform/cp437.h"
+#include "config/config_screens.h"
 #include "platform/break_state.h"
+#include "platform/cp437.h"
 #include "screen/colours.h"
 #include "shell/shell.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "screen/colours.h"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "import/import.h"
 #include "import/import_menu.h"
@@ -14,6 +15,7 @@
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/break_state.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
@@ -95,6 +97,7 @@ int vorn_main(int argc, char **argv) {
 }
 
 void start_up() {
+    use_printer_screens();
     int row = 0, col = 0;
     screen_cursor(row, col);
     const Attr attr = screen_cell(row, col).attr;
