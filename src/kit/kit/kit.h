@@ -274,6 +274,9 @@ const char *date_string(int format);
 const char *time_string(int format);
 // The date and time of day in UTC, from the clock the two above read.
 std::tm utc_clock();
+// The local date and time from the same clock; the system's while no
+// backend runs.
+std::tm local_clock();
 void set_colour_mode(int mode);
 int colour_mode();
 void set_idle_hook(Callback hook);

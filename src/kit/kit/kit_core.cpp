@@ -9,9 +9,9 @@
 #include <deque>
 
 #include "kit/backend.h"
-#include "platform/cp437.h"
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
+#include "platform/cp437.h"
 #include "platform/termination.h"
 
 namespace vorn {
@@ -706,6 +706,14 @@ const char *time_string(int format) {
 }
 
 std::tm utc_clock() { return backend->utc_clock(); }
+
+std::tm local_clock() {
+    if (backend) return backend->wall_clock();
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 void set_colour_mode(int mode) { colour_mode_now = mode == 3 ? 3 : 4; }
 

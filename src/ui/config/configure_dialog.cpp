@@ -6,8 +6,9 @@
 #include "config/config_screens.h"
 #include "kit/kit.h"
 #include "screen/colours.h"
+#include "screen/frame.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/session.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include "config/config_screens.h"
 #include "config/program_image.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/session.h"
 
 namespace vorn {
 

@@ -1,9 +1,10 @@
 // The QSO entry form, its field checks and the mode and satellite menus.
 #pragma once
 
+#include "screen/session.h"
+
 namespace vorn {
 
-extern bool defaults_pending;
 extern int field_error;
 extern bool qsl_echo_only;
 extern int mode_index;

@@ -12,12 +12,12 @@
 #include "labels/labels.h"
 #include "platform/cp437.h"
 #include "screen/colours.h"
+#include "screen/frame.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/session.h"
 
 namespace vorn {
 
-bool defaults_pending = true;
 bool mode_sent_back = false;
 bool qsl_echo_only = false;
 int mode_index = 0;
@@ -296,7 +296,6 @@ void add_new_labels() {
 }
 
 void entry_reset_state() {
-    defaults_pending = true;
     mode_sent_back = false;
     field_error = 0;
     qsl_echo_only = false;

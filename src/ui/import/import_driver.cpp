@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "entry/entry.h"
 #include "import/import.h"
 #include "import/import_menu.h"
 #include "kit/kit.h"
@@ -11,7 +10,7 @@
 #include "labels/labels.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/session.h"
 
 namespace vorn {
 

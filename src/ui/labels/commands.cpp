@@ -10,7 +10,7 @@
 #include "labels/labels.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/session.h"
 
 namespace vorn {
 

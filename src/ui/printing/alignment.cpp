@@ -11,7 +11,7 @@
 #include "printing/sequences.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/session.h"
 
 namespace vorn {
 

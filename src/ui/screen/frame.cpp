@@ -8,11 +8,11 @@
 
 #include "config/config.h"
 #include "config/config_screens.h"
-#include "kit/backend.h"
 #include "kit/kit.h"
 #include "screen/colours.h"
+#include "screen/frame.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/session.h"
 
 namespace vorn {
 
@@ -58,13 +58,7 @@ std::string wallpaper_text() {
     return text;
 }
 
-int current_year() {
-    if (Backend *backend = kit_backend()) return backend->wall_clock().tm_year + 1900;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
-}
+int current_year() { return local_clock().tm_year + 1900; }
 
 }  // namespace
 

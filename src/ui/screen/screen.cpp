@@ -10,7 +10,7 @@
 #include "platform/break_state.h"
 #include "platform/cp437.h"
 #include "screen/colours.h"
-#include "shell/shell.h"
+#include "screen/frame.h"
 
 namespace vorn {
 

@@ -23,13 +23,7 @@
 
 namespace vorn {
 
-std::string program_path;
 int quit_requested;
-int label_file_present;
-int entry_form_ended;
-int lines_editor_ended;
-int full_menu_start_item = 1;
-int short_menu_start_item = 1;
 
 const MainMenuItem full_menu_items[FULL_MENU_ITEMS] = {
     {0, "Add new labels", 'A', 1, MENU_CLOSE_FIRST, add_new_labels},
@@ -217,13 +211,8 @@ void show_exit_screen() {
 }
 
 void shell_reset_state() {
-    program_path.clear();
     quit_requested = 0;
-    label_file_present = 0;
-    entry_form_ended = 0;
-    lines_editor_ended = 0;
-    full_menu_start_item = 1;
-    short_menu_start_item = 1;
+    session_reset_state();
     frame_reset_state();
 }
 

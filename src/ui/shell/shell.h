@@ -1,22 +1,16 @@
-// Start-up, the main loop, the two main menus and the screen frame.
+// Start-up, the main loop and the two main menus. Only the program's entry
+// point includes this; the subsystems find the menu state in
+// screen/session.h and the frame in screen/frame.h.
 #pragma once
 
 #include <string>
 
+#include "screen/frame.h"
+#include "screen/session.h"
+
 namespace vorn {
 
-extern std::string program_path;
 extern int quit_requested;
-extern int label_file_present;
-extern int entry_form_ended;
-extern int lines_editor_ended;
-extern int full_menu_start_item;
-extern int short_menu_start_item;
-
-extern char clock_text[9];       // HH:MM:SS, 8 blanks before the first refresh
-extern char today_text[9];       // MM/DD/YY
-extern char year_text[5];        // four digits
-extern char date_line_text[32];  // e.g. 10-Dec-1993
 
 // One item of a main menu: where it stands, what it shows and which command
 // it runs with which menu_item flags.
@@ -46,14 +40,7 @@ void confirm_quit();
 void show_about_box();
 void show_exit_screen();
 
-void draw_screen_frame();
-void draw_background();
-void draw_date_line();
-void refresh_clock();
-void draw_title_windows();
-
+// Also brings the session and the frame back to their start.
 void shell_reset_state();
-// The screen-frame part of shell_reset_state.
-void frame_reset_state();
 
 }  // namespace vorn
