@@ -18,7 +18,6 @@
 
 #include "bench_support.h"
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "printing/print_screens.h"

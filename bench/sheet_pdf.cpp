@@ -18,10 +18,8 @@
 
 #include "bench_support.h"
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
-#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "sheets/sheets.h"
 

@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "import/import.h"
-#include "import/import_menu.h"
 #include "import_fixture.h"
 #include "labels/labels.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "import/import.h"
-#include "import/import_menu.h"
 #include "import_fixture.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"

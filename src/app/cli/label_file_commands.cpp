@@ -14,7 +14,6 @@
 #include "labels/labels.h"
 #include "logs/logs.h"
 #include "platform/cp437.h"
-#include "printing/print_screens.h"
 #include "printing/printing.h"
 
 namespace vorn {

@@ -11,11 +11,9 @@
 
 #include "cli/cli.h"
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/printer_port.h"
-#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "sheets/sheets.h"
 

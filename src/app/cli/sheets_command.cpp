@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "sheets/sheets.h"
 

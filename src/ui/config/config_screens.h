@@ -3,7 +3,6 @@
 #pragma once
 
 #include "config/config.h"
-#include "config/config_screens.h"
 
 namespace vorn {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "import/import.h"
 #include "import/import_menu.h"
 #include "kit/kit.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "printing/sequences.h"

@@ -1,7 +1,6 @@
 // "Print all labels": the screens of the run around the label stream (or
 // the sheets of a port that takes a PDF).
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "labels/label_commands.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "kit/kit.h"
 #include "screen/colours.h"
 #include "screen/frame.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/config_screens.h"
 #include "platform/break_state.h"
 #include "platform/cp437.h"
 #include "screen/colours.h"
