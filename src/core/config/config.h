@@ -21,17 +21,28 @@ struct Options {
     char auto_sort[2];
     char blank_labels[2];
 };
-extern Options options;
 
-// Derived by apply_option_values.
-extern int sound_on;
-extern int slash_zero_on;
-extern char line_end[3];
-extern int printer_port;
-extern int blank_label_count;
+struct OptionState {
+    Options options = {};
+    // Derived by apply_option_values.
+    int sound_on = 0;
+    int slash_zero_on = 0;
+    char line_end[3] = {};
+    int printer_port = 0;
+    int blank_label_count = 0;
+    char user_line4[USER_LINE4_WIDTH + 1] = {};
+    char user_bottom_line[USER_BOTTOM_WIDTH + 1] = {};
+};
+extern OptionState option_state;
 
-extern char user_line4[USER_LINE4_WIDTH + 1];
-extern char user_bottom_line[USER_BOTTOM_WIDTH + 1];
+inline Options &options = option_state.options;
+inline int &sound_on = option_state.sound_on;
+inline int &slash_zero_on = option_state.slash_zero_on;
+inline char (&line_end)[3] = option_state.line_end;
+inline int &printer_port = option_state.printer_port;
+inline int &blank_label_count = option_state.blank_label_count;
+inline char (&user_line4)[USER_LINE4_WIDTH + 1] = option_state.user_line4;
+inline char (&user_bottom_line)[USER_BOTTOM_WIDTH + 1] = option_state.user_bottom_line;
 
 // English (column 0) and Roman (column 1) month names, index 0 empty.
 extern const char *const month_names[13][2];
@@ -47,6 +58,8 @@ constexpr int CONFIG_MARKER_OFFSET = 18;
 void apply_option_values();
 void load_user_lines();
 void store_options();
+// Puts the option bytes of the block back as the program file held them,
+// and option_state back to its start.
 void options_reset_state();
 
 }  // namespace vorn

@@ -63,14 +63,7 @@ int decimal_value(const char *option) { return option[0] >= '0' && option[0] <= 
 
 }  // namespace
 
-Options options;
-int sound_on;
-int slash_zero_on;
-char line_end[3];
-int printer_port;
-int blank_label_count;
-char user_line4[USER_LINE4_WIDTH + 1];
-char user_bottom_line[USER_BOTTOM_WIDTH + 1];
+OptionState option_state;
 
 const char *const month_names[13][2] = {
     {"", ""},        {"Jan", "I"},   {"Feb", "II"},  {"Mar", "III"}, {"Apr", "IV"},
@@ -108,14 +101,7 @@ void store_options() {
 void options_reset_state() {
     volatile unsigned char *view = block_bytes.data();
     for (int i = 0; i < OPTION_COUNT; ++i) view[OPTIONS_AT + i] = start_options[i];
-    options = Options{};
-    sound_on = 0;
-    slash_zero_on = 0;
-    std::memset(line_end, 0, sizeof line_end);
-    printer_port = 0;
-    blank_label_count = 0;
-    std::memset(user_line4, 0, sizeof user_line4);
-    std::memset(user_bottom_line, 0, sizeof user_bottom_line);
+    option_state = {};
 }
 
 }  // namespace vorn

@@ -7,13 +7,10 @@ namespace vorn {
 
 // ---- state of one import -----------------------------------------------------
 enum ImportKind { IMPORT_NONE, IMPORT_DXBASE, IMPORT_CNT1, IMPORT_CNT8 };
-extern ImportKind import_kind;
 
 constexpr int LINE_BUFFER_SIZE = 100;   // columns of line_buffer
 constexpr int LINE_READ_MAX = 99;       // characters taken by one read
 constexpr int NO_COLUMN = 999;
-// The current log line: always LINE_BUFFER_SIZE printable columns and a NUL.
-extern char line_buffer[LINE_BUFFER_SIZE + 1];
 
 struct ColumnMap {
     int time_column;
@@ -24,11 +21,29 @@ struct ColumnMap {
     int mode_column;
     int report_column;
 };
-extern ColumnMap column_map;
 
-extern char band_code[4];
-extern int layout_variant;  // 0 not recognised, 1 or 2
-extern char month_abbrev[4];
+struct ImportLineState {
+    ImportKind import_kind = IMPORT_NONE;
+    // The current log line: always LINE_BUFFER_SIZE printable columns and a NUL.
+    char line_buffer[LINE_BUFFER_SIZE + 1];
+    ColumnMap column_map = {NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN, NO_COLUMN};
+    char band_code[4] = "   ";
+    int layout_variant = 0;  // 0 not recognised, 1 or 2
+    char month_abbrev[4] = "   ";
+
+    constexpr ImportLineState() : line_buffer{} {
+        for (int i = 0; i < LINE_BUFFER_SIZE; ++i) line_buffer[i] = ' ';
+    }
+};
+// Back to the start with `import_lines = {}`.
+extern ImportLineState import_lines;
+
+inline ImportKind &import_kind = import_lines.import_kind;
+inline char (&line_buffer)[LINE_BUFFER_SIZE + 1] = import_lines.line_buffer;
+inline ColumnMap &column_map = import_lines.column_map;
+inline char (&band_code)[4] = import_lines.band_code;
+inline int &layout_variant = import_lines.layout_variant;
+inline char (&month_abbrev)[4] = import_lines.month_abbrev;
 
 // ---- the shared pipeline -----------------------------------------------------
 void clear_line_buffer();
@@ -54,7 +69,5 @@ void convert_contest_line();
 
 // The DXBASE conversions of a marked line (date, card, mode, report).
 void convert_dxbase_line();
-
-void import_lines_reset_state();
 
 }  // namespace vorn

@@ -13,12 +13,7 @@
 
 namespace vorn {
 
-ImportKind import_kind = IMPORT_NONE;
-char line_buffer[LINE_BUFFER_SIZE + 1];
-ColumnMap column_map;
-char band_code[4];
-int layout_variant = 0;
-char month_abbrev[4];
+ImportLineState import_lines;
 
 void clear_line_buffer() {
     std::memset(line_buffer, ' ', LINE_BUFFER_SIZE);
@@ -266,15 +261,6 @@ void convert_contest_line() {
     } else {
         set_mode_from_letter(column_char(column_map.mode_column));
     }
-}
-
-void import_lines_reset_state() {
-    import_kind = IMPORT_NONE;
-    clear_line_buffer();
-    clear_column_map();
-    std::memcpy(band_code, "   ", 4);
-    layout_variant = 0;
-    std::memcpy(month_abbrev, "   ", 4);
 }
 
 }  // namespace vorn

@@ -10,11 +10,7 @@
 
 namespace vorn {
 
-QsoEntry qso;
-char label_header[25];
-char band_text[16];
-char tone_digit[2];
-char record_buffer[RECORD_BUFFER_SIZE + 2];
+LabelState label_state;
 
 const ModeEntry mode_table[MODE_COUNT] = {
     {'A', "AMTOR"},  {'I', "ASCII"},    {'B', "BAUDOT"},   {'L', "CLOVER"}, {'C', "CW"},    {'F', "FM"},

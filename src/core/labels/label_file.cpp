@@ -16,10 +16,6 @@
 
 namespace vorn {
 
-bool labels_sorted = false;
-bool import_file_missing = false;
-char import_file_name[81];
-
 namespace {
 
 constexpr char LABEL_FILE[] = "VORN.LBL";
@@ -364,14 +360,7 @@ void labels_reset_state() {
     label_appender.discard();
     import_reader.discard();
     import_piece_open = false;
-    labels_sorted = false;
-    import_file_missing = false;
-    std::memset(import_file_name, 0, sizeof import_file_name);
-    std::memset(&qso, 0, sizeof qso);
-    std::memset(label_header, 0, sizeof label_header);
-    std::memset(band_text, 0, sizeof band_text);
-    std::memset(tone_digit, 0, sizeof tone_digit);
-    std::memset(record_buffer, 0, sizeof record_buffer);
+    label_state = {};
 }
 
 }  // namespace vorn

@@ -22,15 +22,30 @@ struct QsoEntry {
     char swl[2];
     short month_number;
 };
-extern QsoEntry qso;
-
-// Values derived by compose_label.
-extern char label_header[25];
-extern char band_text[16];
-extern char tone_digit[2];
 
 constexpr int RECORD_BUFFER_SIZE = 250;
-extern char record_buffer[RECORD_BUFFER_SIZE + 2];
+
+struct LabelState {
+    QsoEntry qso = {};
+    // Values derived by compose_label.
+    char label_header[25] = {};
+    char band_text[16] = {};
+    char tone_digit[2] = {};
+    char record_buffer[RECORD_BUFFER_SIZE + 2] = {};
+    bool labels_sorted = false;
+    bool import_file_missing = false;
+    char import_file_name[81] = {};
+};
+extern LabelState label_state;
+
+inline QsoEntry &qso = label_state.qso;
+inline char (&label_header)[25] = label_state.label_header;
+inline char (&band_text)[16] = label_state.band_text;
+inline char (&tone_digit)[2] = label_state.tone_digit;
+inline char (&record_buffer)[RECORD_BUFFER_SIZE + 2] = label_state.record_buffer;
+inline bool &labels_sorted = label_state.labels_sorted;
+inline bool &import_file_missing = label_state.import_file_missing;
+inline char (&import_file_name)[81] = label_state.import_file_name;
 
 struct ModeEntry {
     char code;
@@ -63,10 +78,6 @@ void make_sort_key();
 void expand_two_digit_year(const char two[2], char out[5]);
 
 // ---- the label file ----------------------------------------------------------
-extern bool labels_sorted;
-extern bool import_file_missing;
-extern char import_file_name[81];
-
 // A failed operation on the label file or the log being imported: the
 // number of the program's file error that reports it.
 enum class FileError : int {
@@ -119,6 +130,8 @@ void rewind_import_file();
 using SortStep = void (*)();
 bool sort_label_file(SortStep step);
 
+// Forgets the open label and log files without writing what they hold, and
+// brings label_state back to its start.
 void labels_reset_state();
 
 }  // namespace vorn

@@ -10,9 +10,7 @@
 
 namespace vorn {
 
-bool print_aborted = false;
-const char *line1_font = "";
-long labels_printed = 0;
+PrinterOutputState printer_output;
 
 const char small_font[] = "\033(8U\033(s0p16.67h8.5v0s0b0T";
 
@@ -23,9 +21,6 @@ const char page_setup_second_series2[] = "\033&l3E\033=";
 const char page_setup_second_series3[] = "\033&l3E\033*p+40Y";
 const char line1_font_series2[] = "\033(8U\033(s0p10.00h12.0v0s3b3T";
 const char line1_font_series3[] = "\033(8U\033(s1p18.50v1s3b4101T";
-
-// Without a screen there is nobody to fix the printer: the run ends.
-bool give_up_printing(const char *) { return false; }
 
 // Repeats one printer step until it succeeds or the user aborts.
 template <class Attempt>
@@ -41,8 +36,6 @@ bool deliver(Attempt attempt) {
 
 }  // namespace
 
-bool (*printer_error_handler)(const char *reason) = give_up_printing;
-void (*printer_wait_callback)() = nullptr;
 
 SheetTarget port_sheet_target() { return sheet_target_of_port(printer_port_target(printer_port)); }
 
@@ -82,12 +75,8 @@ void end_printer_run() {
 }
 
 void printer_output_reset_state() {
-    print_aborted = false;
-    line1_font = "";
-    labels_printed = 0;
     printer_port_reset_state();
-    printer_error_handler = give_up_printing;
-    printer_wait_callback = nullptr;
+    printer_output = {};
 }
 
 }  // namespace vorn

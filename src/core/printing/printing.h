@@ -9,12 +9,7 @@
 
 namespace vorn {
 
-extern bool print_aborted;
-extern const char *line1_font;
 extern const char small_font[];
-
-// Labels of the current print or alignment run (shown in its progress window).
-extern long labels_printed;
 
 void send_to_printer(const char *text);
 void hp_page_setup();
@@ -27,13 +22,27 @@ void begin_printer_run();
 // and Esc sets print_aborted); then closes the port.
 void end_printer_run();
 
-// How a printer error is answered: true to try again, false to give up.
-// `reason` says what failed where it is known (may be empty). Gives up
-// unless a caller answers otherwise; the full-screen program shows the
-// printer-error window and waits for a key.
-extern bool (*printer_error_handler)(const char *reason);
-// Called before a port waits for the printer (may be null).
-extern void (*printer_wait_callback)();
+struct PrinterOutputState {
+    bool print_aborted = false;
+    const char *line1_font = "";
+    // Labels of the current print or alignment run (shown in its progress
+    // window).
+    long labels_printed = 0;
+    // How a printer error is answered: true to try again, false to give up.
+    // `reason` says what failed where it is known (may be empty). Gives up
+    // unless a caller answers otherwise; the full-screen program shows the
+    // printer-error window and waits for a key.
+    bool (*printer_error_handler)(const char *reason) = [](const char *) { return false; };
+    // Called before a port waits for the printer (may be null).
+    void (*printer_wait_callback)() = nullptr;
+};
+extern PrinterOutputState printer_output;
+
+inline bool &print_aborted = printer_output.print_aborted;
+inline const char *&line1_font = printer_output.line1_font;
+inline long &labels_printed = printer_output.labels_printed;
+inline bool (*&printer_error_handler)(const char *reason) = printer_output.printer_error_handler;
+inline void (*&printer_wait_callback)() = printer_output.printer_wait_callback;
 
 // Called each time labels_printed moves as the run shows it.
 using PrintProgress = void (*)();
@@ -57,6 +66,7 @@ SheetTarget port_sheet_target();
 // control bytes, for a look at the labels before printing.
 std::string line1_as_printed(const char *call, std::size_t n);
 
+// Closes the printer ports and brings printer_output back to its start.
 void printer_output_reset_state();
 
 }  // namespace vorn

@@ -332,6 +332,7 @@ void kit_reset() {
     mouse_stack.clear();
     mouse_mode_now = 0;
     last_mouse_row = last_mouse_col = -1;
+    mouse_click_row = mouse_click_col = 0;
     cursor_visible = true;
     hw_row = hw_col = 0;
     colour_mode_now = 4;

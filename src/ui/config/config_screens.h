@@ -7,8 +7,15 @@
 namespace vorn {
 
 enum SaveTarget { SAVE_OPTIONS, SAVE_LINES };
-extern SaveTarget save_target;
-extern int save_request;  // 0 none, 2 temporary, 6 permanent
+struct SaveState {
+    SaveTarget save_target = SAVE_OPTIONS;
+    int save_request = 0;  // 0 none, 2 temporary, 6 permanent
+};
+// Back to the start with `save_state = {}`.
+extern SaveState save_state;
+
+inline SaveTarget &save_target = save_state.save_target;
+inline int &save_request = save_state.save_request;
 
 // The option values (apply_option_values) and the colour mode they choose.
 void apply_options();
@@ -34,6 +41,7 @@ int check_blank_labels(char *text);
 void edit_user_lines();
 int check_user_line(char *text);
 
+// The options' reset (options_reset_state) and the save's.
 void config_reset_state();
 
 }  // namespace vorn

@@ -9,8 +9,7 @@
 
 namespace vorn {
 
-SaveTarget save_target = SAVE_OPTIONS;
-int save_request;
+SaveState save_state;
 
 namespace {
 
@@ -57,8 +56,7 @@ void notify_saved() { show_save_notice("Changes have been ", "permanently saved!
 
 void config_reset_state() {
     options_reset_state();
-    save_target = SAVE_OPTIONS;
-    save_request = 0;
+    save_state = {};
 }
 
 }  // namespace vorn

@@ -5,16 +5,29 @@
 
 namespace vorn {
 
-extern int field_error;
-extern bool qsl_echo_only;
-extern int mode_index;
-extern bool mode_found;
-// Set while a Shift-Tab that check_mode queued to send the cursor back to
-// the Mode field is still unread.
-extern bool mode_sent_back;
-extern bool mode_chosen;
-extern int mode_menu_start_item;
-extern int satellite_menu_start_item;
+struct EntryState {
+    int field_error = 0;
+    bool qsl_echo_only = false;
+    int mode_index = 0;
+    bool mode_found = false;
+    // Set while a Shift-Tab that check_mode queued to send the cursor back
+    // to the Mode field is still unread.
+    bool mode_sent_back = false;
+    bool mode_chosen = false;
+    int mode_menu_start_item = 1;
+    int satellite_menu_start_item = 1;
+};
+// Back to the start with `entry = {}`.
+extern EntryState entry;
+
+inline int &field_error = entry.field_error;
+inline bool &qsl_echo_only = entry.qsl_echo_only;
+inline int &mode_index = entry.mode_index;
+inline bool &mode_found = entry.mode_found;
+inline bool &mode_sent_back = entry.mode_sent_back;
+inline bool &mode_chosen = entry.mode_chosen;
+inline int &mode_menu_start_item = entry.mode_menu_start_item;
+inline int &satellite_menu_start_item = entry.satellite_menu_start_item;
 
 void add_new_labels();
 int read_entry_key();
@@ -35,7 +48,5 @@ int check_qsl(char *text);
 int check_swl(char *text);
 void pick_mode();
 void pick_satellite();
-
-void entry_reset_state();
 
 }  // namespace vorn

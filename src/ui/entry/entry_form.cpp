@@ -18,10 +18,7 @@
 
 namespace vorn {
 
-bool mode_sent_back = false;
-bool qsl_echo_only = false;
-int mode_index = 0;
-bool mode_found = false;
+EntryState entry;
 
 namespace {
 
@@ -293,17 +290,6 @@ void add_new_labels() {
         if (!save_checks()) continue;
         save_contact();
     }
-}
-
-void entry_reset_state() {
-    mode_sent_back = false;
-    field_error = 0;
-    qsl_echo_only = false;
-    mode_index = 0;
-    mode_found = false;
-    mode_chosen = false;
-    mode_menu_start_item = 1;
-    satellite_menu_start_item = 1;
 }
 
 }  // namespace vorn

@@ -13,11 +13,6 @@
 
 namespace vorn {
 
-int field_error = 0;
-bool mode_chosen = false;
-int mode_menu_start_item = 1;
-int satellite_menu_start_item = 1;
-
 namespace {
 
 const char CALL_SIGN_CHARACTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890/-";

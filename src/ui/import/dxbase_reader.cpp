@@ -19,7 +19,6 @@ namespace vorn {
 namespace {
 
 const char LOG_NAME[] = "QSOLOG.SDF";
-std::string import_root = "/";
 
 bool same_name_nocase(const std::string &a, const char *b) {
     if (a.size() != std::strlen(b)) return false;
@@ -62,7 +61,7 @@ bool open_log_in(const std::string &directory) {
 }
 
 bool find_qsolog() {
-    std::string root = import_root;
+    std::string root = import_menu.import_root;
     if (root.empty() || root.back() != '/') root += '/';
     // The current directory first, then the two DXBASE installations.
     return open_log_in(".") || open_log_in(find_entry_in(root, "DXB20", true)) ||
@@ -75,7 +74,7 @@ void show_log_not_found() {
 
 }  // namespace
 
-void set_import_root(const char *directory) { import_root = directory; }
+void set_import_root(const char *directory) { import_menu.import_root = directory; }
 
 void import_dxbase() {
     import_menu_start_item = 1;

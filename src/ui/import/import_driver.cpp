@@ -14,11 +14,7 @@
 
 namespace vorn {
 
-int import_menu_start_item = 1;
-long qsos_in_file = 0;
-long labels_saved = 0;
-bool counts_window_open = false;
-bool import_accepted = false;
+ImportMenuState import_menu;
 
 void import_log_file() {
     import_kind = IMPORT_NONE;
@@ -142,16 +138,6 @@ void finish_import() {
     counts_window_open = false;
     close_label_file();
     close_import_file();
-}
-
-void import_reset_state() {
-    import_lines_reset_state();
-    import_menu_start_item = 1;
-    qsos_in_file = 0;
-    labels_saved = 0;
-    counts_window_open = false;
-    import_accepted = false;
-    set_import_root("/");
 }
 
 }  // namespace vorn

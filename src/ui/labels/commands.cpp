@@ -14,13 +14,7 @@
 
 namespace vorn {
 
-bool sort_called_from_print = false;
-bool sort_failed = false;
-
-void label_commands_reset_state() {
-    sort_called_from_print = false;
-    sort_failed = false;
-}
+LabelCommandState label_commands;
 
 void count_labels() {
     full_menu_start_item = 2;

@@ -4,15 +4,20 @@
 
 namespace vorn {
 
-extern bool sort_called_from_print;
-// Set by sort_labels when the sort failed: its window is then already
-// closed and the label file is as it was.
-extern bool sort_failed;
+struct LabelCommandState {
+    bool sort_called_from_print = false;
+    // Set by sort_labels when the sort failed: its window is then already
+    // closed and the label file is as it was.
+    bool sort_failed = false;
+};
+// Back to the start with `label_commands = {}`.
+extern LabelCommandState label_commands;
+
+inline bool &sort_called_from_print = label_commands.sort_called_from_print;
+inline bool &sort_failed = label_commands.sort_failed;
 
 void count_labels();
 void delete_label_file();
 void sort_labels();
-
-void label_commands_reset_state();
 
 }  // namespace vorn

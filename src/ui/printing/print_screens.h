@@ -17,6 +17,5 @@ void show_labels_printed(Attr attr);
 // Printer errors answered by the printer-error window, and held-back
 // frames drawn before a port waits.
 void use_printer_screens();
-void printing_reset_state();
 
 }  // namespace vorn

@@ -81,9 +81,4 @@ void use_printer_screens() {
     printer_wait_callback = kit_present_pending;
 }
 
-void printing_reset_state() {
-    printer_output_reset_state();
-    use_printer_screens();
-}
-
 }  // namespace vorn

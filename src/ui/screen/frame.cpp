@@ -15,10 +15,7 @@
 
 namespace vorn {
 
-char clock_text[9] = "        ";
-char today_text[9];
-char year_text[5];
-char date_line_text[32];
+FrameState frame;
 
 namespace {
 
@@ -26,11 +23,6 @@ constexpr int DATE_ROW = 1;
 constexpr int DATE_COL = 2;
 constexpr int CLOCK_COL = 70;
 
-// Row 1 of the background as drawn, and the length of the date line now on
-// it: a shorter date (VIII -> IX at midnight) must not leave the end of the
-// longer one behind.
-Cell background_row[SCREEN_COLS];
-int date_line_shown;
 
 std::string attribute_escape(char code, int value) { return std::string{'\x1b', code, static_cast<char>('0' + value)}; }
 
@@ -70,8 +62,8 @@ void draw_screen_frame() {
 void draw_background() {
     open_window_or_die(0, 0, 24, 79, 5, colours::WALLPAPER_BORDER, colours::WALLPAPER);
     if (options.color[0] == 'Y' && options.wallpaper[0] == 'Y') window_puts(wallpaper_text().c_str());
-    for (int col = 0; col < SCREEN_COLS; ++col) background_row[col] = screen_cell(DATE_ROW, col);
-    date_line_shown = 0;
+    for (int col = 0; col < SCREEN_COLS; ++col) frame.background_row[col] = screen_cell(DATE_ROW, col);
+    frame.date_line_shown = 0;
 }
 
 void draw_date_line() {
@@ -83,11 +75,11 @@ void draw_date_line() {
     print_screen_at(DATE_ROW, DATE_COL, colours::DATE_LINE, date_line_text);
 
     const int length = static_cast<int>(std::strlen(date_line_text));
-    for (int col = DATE_COL + length; col < DATE_COL + date_line_shown; ++col) {
-        const char cell[2] = {static_cast<char>(background_row[col].ch), '\0'};
-        print_screen_at(DATE_ROW, col, background_row[col].attr, cell);
+    for (int col = DATE_COL + length; col < DATE_COL + frame.date_line_shown; ++col) {
+        const char cell[2] = {static_cast<char>(frame.background_row[col].ch), '\0'};
+        print_screen_at(DATE_ROW, col, frame.background_row[col].attr, cell);
     }
-    date_line_shown = length;
+    frame.date_line_shown = length;
 }
 
 void refresh_clock() {
@@ -108,15 +100,6 @@ void draw_title_windows() {
     shadow_if_colour();
     print_centered(0, colours::SORT_BANNER, "Labels are sorted in SORTF 2.37 order");
     print_centered(1, colours::SORT_BANNER, "by VORN's own built-in sort");
-}
-
-void frame_reset_state() {
-    std::memcpy(clock_text, "        ", sizeof clock_text);
-    std::memset(today_text, 0, sizeof today_text);
-    std::memset(year_text, 0, sizeof year_text);
-    std::memset(date_line_text, 0, sizeof date_line_text);
-    std::memset(background_row, 0, sizeof background_row);
-    date_line_shown = 0;
 }
 
 }  // namespace vorn

@@ -13,15 +13,7 @@
 
 namespace vorn {
 
-int form_home_row = 7, form_home_col = 7, form_lifted_row = 6, form_lifted_col = 7;
-int target_field = 1;
-int saved_break_state = 1;
-
-void screen_reset_state() {
-    set_form_positions(7, 7, 6, 7);
-    target_field = 1;
-    saved_break_state = 1;
-}
+ScreenState screen_state;
 
 void set_form_positions(int home_row, int home_col, int lifted_row, int lifted_col) {
     form_home_row = home_row;

@@ -9,14 +9,26 @@
 
 namespace vorn {
 
-// Form positions for lift_form_window / lower_form_window (absolute).
-extern int form_home_row, form_home_col, form_lifted_row, form_lifted_col;
+struct ScreenState {
+    // Form positions for lift_form_window / lower_form_window (absolute).
+    int form_home_row = 7, form_home_col = 7, form_lifted_row = 6, form_lifted_col = 7;
+    // 1-based field that goto_form_field is to reach.
+    int target_field = 1;
+    // The terminal's interrupt/suspend state found at start-up (our
+    // stand-in for the DOS Ctrl-Break checking state).
+    int saved_break_state = 1;
+};
+// Back to the start with `screen_state = {}`.
+extern ScreenState screen_state;
+
+inline int &form_home_row = screen_state.form_home_row;
+inline int &form_home_col = screen_state.form_home_col;
+inline int &form_lifted_row = screen_state.form_lifted_row;
+inline int &form_lifted_col = screen_state.form_lifted_col;
+inline int &target_field = screen_state.target_field;
+inline int &saved_break_state = screen_state.saved_break_state;
+
 void set_form_positions(int home_row, int home_col, int lifted_row, int lifted_col);
-// 1-based field that goto_form_field is to reach.
-extern int target_field;
-// The terminal's interrupt/suspend state found at start-up (our stand-in for
-// the DOS Ctrl-Break checking state).
-extern int saved_break_state;
 
 void beep_error();
 void beep_notice();
@@ -50,7 +62,5 @@ void show_step();
 
 // Opens a window; a failure is fatal_error(1).
 void open_window_or_die(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr);
-
-void screen_reset_state();
 
 }  // namespace vorn

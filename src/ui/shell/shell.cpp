@@ -23,7 +23,6 @@
 
 namespace vorn {
 
-int quit_requested;
 
 const MainMenuItem full_menu_items[FULL_MENU_ITEMS] = {
     {0, "Add new labels", 'A', 1, MENU_CLOSE_FIRST, add_new_labels},
@@ -208,12 +207,6 @@ void show_exit_screen() {
         }
     }
     final_key_wait();
-}
-
-void shell_reset_state() {
-    quit_requested = 0;
-    session_reset_state();
-    frame_reset_state();
 }
 
 }  // namespace vorn

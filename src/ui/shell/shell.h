@@ -10,7 +10,6 @@
 
 namespace vorn {
 
-extern int quit_requested;
 
 // One item of a main menu: where it stands, what it shows and which command
 // it runs with which menu_item flags.
@@ -39,8 +38,5 @@ void request_quit();
 void confirm_quit();
 void show_about_box();
 void show_exit_screen();
-
-// Also brings the session and the frame back to their start.
-void shell_reset_state();
 
 }  // namespace vorn
