@@ -36,10 +36,18 @@ struct FormDef {
 };
 
 enum class Stage { NONE, BEGUN };
-Stage stage = Stage::NONE;
-FormDef building;
-KeyReader key_reader = nullptr;
-int *last_key_out = nullptr;
+// The form between form_begin and form_read.
+struct FormBuild {
+    Stage stage = Stage::NONE;
+    FormDef building;
+    KeyReader key_reader = nullptr;
+    int *last_key_out = nullptr;
+};
+FormBuild form_build;
+Stage &stage = form_build.stage;
+FormDef &building = form_build.building;
+KeyReader &key_reader = form_build.key_reader;
+int *&last_key_out = form_build.last_key_out;
 
 std::vector<std::string> parse_picture(const char *picture) {
     std::vector<std::string> out;
@@ -357,12 +365,7 @@ private:
 }  // namespace
 
 namespace kit_detail {
-void reset_forms() {
-    stage = Stage::NONE;
-    building = FormDef{};
-    key_reader = nullptr;
-    last_key_out = nullptr;
-}
+void reset_forms() { form_build = {}; }
 }  // namespace kit_detail
 
 int form_begin(Attr field_attr, Attr current_attr, int field_count) {

@@ -32,7 +32,16 @@ constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;
 
 // ---- error codes -----------------------------------------------------------
-extern int kit_error;
+// What the kit reports to its callers; kit_reset brings it back to its start.
+struct KitReport {
+    int kit_error = 0;
+    // The screen position of the last left click in mouse mode 3.
+    int mouse_click_row = 0;
+    int mouse_click_col = 0;
+};
+extern KitReport kit_report;
+
+inline int &kit_error = kit_report.kit_error;
 enum KitError : int {
     KE_OK = 0,
     KE_ESC = 1,
@@ -104,8 +113,8 @@ int key_for_char(unsigned char ch);
 // The BIOS code of Ctrl plus a letter ('a'..'z').
 int key_ctrl_letter(char letter);
 
-extern int mouse_click_row;
-extern int mouse_click_col;
+inline int &mouse_click_row = kit_report.mouse_click_row;
+inline int &mouse_click_col = kit_report.mouse_click_col;
 
 // ---- kit lifecycle -----------------------------------------------------------
 // Starts the kit on a backend; returns 0, or 255 when the backend cannot

@@ -16,9 +16,7 @@
 
 namespace vorn {
 
-int kit_error = 0;
-int mouse_click_row = 0;
-int mouse_click_col = 0;
+KitReport kit_report;
 
 namespace kit_detail {
 namespace {
@@ -26,18 +24,8 @@ namespace {
 Cell screen[SCREEN_ROWS][SCREEN_COLS];
 std::uint8_t dirty[SCREEN_ROWS][SCREEN_COLS];
 bool any_dirty = false;
-std::vector<Window> windows;
-int next_handle = 1;
 Backend *backend = nullptr;
-std::deque<int> key_queue;
 constexpr std::size_t KEY_QUEUE_SIZE = 64;
-std::vector<int> mouse_stack;
-int mouse_mode_now = 0;
-int last_mouse_row = -1, last_mouse_col = -1;
-bool cursor_visible = true;
-int hw_row = 0, hw_col = 0;
-int colour_mode_now = 4;
-Callback idle = nullptr;
 ExitHandler exit_handler = nullptr;
 bool started = false;
 // Drawing is kept to about 30 frames a second while the program works, so
@@ -45,7 +33,34 @@ bool started = false;
 // back is drawn at the next wait, blocking output or kit call after it.
 constexpr auto FRAME_TIME = std::chrono::milliseconds(33);
 std::chrono::steady_clock::time_point last_frame;
-bool frame_held = false;
+
+// What kit_reset brings back to its start (the screen it fills afresh).
+struct KitSession {
+    std::vector<Window> windows;
+    int next_handle = 1;
+    std::deque<int> key_queue;
+    std::vector<int> mouse_stack;
+    int mouse_mode_now = 0;
+    int last_mouse_row = -1, last_mouse_col = -1;
+    bool cursor_visible = true;
+    int hw_row = 0, hw_col = 0;
+    int colour_mode_now = 4;
+    Callback idle = nullptr;
+    bool frame_held = false;
+};
+KitSession session;
+
+std::vector<Window> &windows = session.windows;
+int &next_handle = session.next_handle;
+std::deque<int> &key_queue = session.key_queue;
+std::vector<int> &mouse_stack = session.mouse_stack;
+int &mouse_mode_now = session.mouse_mode_now;
+int &last_mouse_row = session.last_mouse_row, &last_mouse_col = session.last_mouse_col;
+bool &cursor_visible = session.cursor_visible;
+int &hw_row = session.hw_row, &hw_col = session.hw_col;
+int &colour_mode_now = session.colour_mode_now;
+Callback &idle = session.idle;
+bool &frame_held = session.frame_held;
 
 void fill_screen(Cell c) {
     for (auto &row : screen)
@@ -326,19 +341,8 @@ void kit_exit(int code) {
 }
 
 void kit_reset() {
-    windows.clear();
-    next_handle = 1;
-    key_queue.clear();
-    mouse_stack.clear();
-    mouse_mode_now = 0;
-    last_mouse_row = last_mouse_col = -1;
-    mouse_click_row = mouse_click_col = 0;
-    cursor_visible = true;
-    hw_row = hw_col = 0;
-    colour_mode_now = 4;
-    idle = nullptr;
-    frame_held = false;
-    kit_error = 0;
+    session = {};
+    kit_report = {};
     fill_screen(Cell{' ', 0x07});
     reset_menus();
     reset_forms();

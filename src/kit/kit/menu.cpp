@@ -31,8 +31,14 @@ struct MenuDef {
 };
 
 enum class Stage { NONE, BEGUN, ENDED };
-Stage stage = Stage::NONE;
-MenuDef building;
+// The menu between menu_begin and menu_get.
+struct MenuBuild {
+    Stage stage = Stage::NONE;
+    MenuDef building;
+};
+MenuBuild menu_build;
+Stage &stage = menu_build.stage;
+MenuDef &building = menu_build.building;
 
 void draw_item(const MenuDef &m, const MenuItem &item, bool current) {
     int width = kit_detail::active()->iwidth();
@@ -65,10 +71,7 @@ int item_at_click(const MenuDef &m) {
 }  // namespace
 
 namespace kit_detail {
-void reset_menus() {
-    stage = Stage::NONE;
-    building = MenuDef{};
-}
+void reset_menus() { menu_build = {}; }
 }  // namespace kit_detail
 
 int menu_begin(int top, int left, int bottom, int right, int style, Attr border_attr, Attr text_attr,

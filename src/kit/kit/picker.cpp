@@ -17,8 +17,14 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t MAX_FILES = 511;
-std::string picked;
-bool have_pick = false;
+// The name pick_file returned, until pick_file_release.
+struct Pick {
+    std::string picked;
+    bool have_pick = false;
+};
+Pick pick;
+std::string &picked = pick.picked;
+bool &have_pick = pick.have_pick;
 
 std::vector<std::string> matching_files(const char *wildcard) {
     std::vector<std::string> names;
@@ -43,10 +49,7 @@ std::vector<std::string> matching_files(const char *wildcard) {
 }  // namespace
 
 namespace kit_detail {
-void reset_picker() {
-    picked.clear();
-    have_pick = false;
-}
+void reset_picker() { pick = {}; }
 }  // namespace kit_detail
 
 bool wildcard_match(const char *pattern, const char *name) {
