@@ -31,9 +31,12 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "bench_support.h"
 #include "logs/logs.h"

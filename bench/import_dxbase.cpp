@@ -33,7 +33,9 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "labels/labels.h"

@@ -20,6 +20,7 @@
 #include "config/config.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 
 using namespace vorn;

@@ -18,6 +18,7 @@
 
 #include "bench_support.h"
 #include "config/config.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "printing/printing.h"
 #include "sheets/sheets.h"

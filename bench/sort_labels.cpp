@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 
 using namespace vorn;

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "screen_recorder.h"
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
 #include "program_copy.h"
 #include "screen/screen.h"
+#include "screen_recorder.h"
 
 namespace vorn::test {
 namespace {

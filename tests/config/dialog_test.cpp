@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "screen_recorder.h"
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
 #include "program_copy.h"
 #include "screen/screen.h"
+#include "screen_recorder.h"
 #include "shell/shell.h"
 
 namespace vorn::test {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "shell/shell.h"
 
 namespace vorn::test {

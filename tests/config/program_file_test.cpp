@@ -15,6 +15,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
 #include "program_copy.h"
 #include "screen_recorder.h"

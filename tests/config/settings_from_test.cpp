@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
 #include "program_copy.h"
 

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "harness.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "screen/screen.h"
 #include "screen_recorder.h"

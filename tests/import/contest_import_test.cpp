@@ -8,6 +8,7 @@
 
 #include "entry/entry.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "import_fixture.h"
 #include "kit/kit.h"
 #include "labels/labels.h"

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "kit/kit.h"
 #include "screen_recorder.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "import_fixture.h"
 #include "kit/kit.h"
 #include "labels/labels.h"

@@ -7,6 +7,7 @@
 
 #include "import/import.h"
 #include "import_fixture.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 
 namespace vorn::test {

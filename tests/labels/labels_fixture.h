@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
+#include "labels/label_commands.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "screen_recorder.h"
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "logs/logs.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/backend.h"
+#include "platform/ticks.h"
 #include "platform/speaker.h"
 
 namespace vorn {

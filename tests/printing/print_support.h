@@ -18,11 +18,15 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
-#include "screen_recorder.h"
+#include "labels/label_commands.h"
+#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/printer_port.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
+#include "screen_recorder.h"
 #include "shell/shell.h"
 
 namespace vorn::test {

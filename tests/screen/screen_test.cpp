@@ -1,6 +1,7 @@
 // The program's message conventions: beeps, acknowledgements, the final key
 // wait and the fatal error exit.
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
 #include "screen/screen.h"
 

@@ -7,6 +7,7 @@
 #include "../printing/print_support.h"
 #include "golden_screen.h"
 #include "import/import.h"
+#include "import/import_menu.h"
 #include "screen/screen.h"
 
 namespace vorn::test {

@@ -13,6 +13,7 @@
 #include "../config/program_copy.h"
 #include "../printing/print_support.h"
 #include "cli/cli.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "sheet_support.h"
 #include "sheets/sheet_render.h"

@@ -18,6 +18,7 @@
 
 #include "../config/program_copy.h"
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
 #include "process.h"
 #include "shell/shell.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "harness.h"
 #include "screen_recorder.h"
 #include "shell/shell.h"

@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "harness.h"
 #include "import/import.h"
+#include "import/import_menu.h"
+#include "labels/label_commands.h"
 #include "labels/labels.h"
 #include "platform/break_state.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "screen/screen.h"
 #include "screen_recorder.h"

@@ -13,11 +13,15 @@
 #include <sstream>
 
 #include "config/config.h"
+#include "config/config_screens.h"
 #include "entry/entry.h"
 #include "import/import.h"
+#include "import/import_menu.h"
+#include "labels/label_commands.h"
 #include "labels/labels.h"
 #include "platform/speaker.h"
 #include "platform/termination.h"
+#include "printing/print_screens.h"
 #include "printing/printing.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
@@ -33,13 +37,21 @@ std::string original_dir;
 void reset_all_state() {
     termination_reset_state();  // the kit acts on a pending signal at every frame
     kit_reset();
-    screen_reset_state();
-    shell_reset_state();
-    config_reset_state();
+    // Every owner's program-wide values, each back to its start in one go.
+    session = {};
+    frame = {};
+    screen_state = {};
+    entry = {};
+    import_menu = {};
+    import_lines = {};
+    label_commands = {};
+    save_state = {};
+    // What holds more than values: the open files, the settings block, the
+    // printer ports and the sound device.
     labels_reset_state();
-    entry_reset_state();
-    import_reset_state();
-    printing_reset_state();
+    options_reset_state();
+    printer_output_reset_state();
+    use_printer_screens();
     speaker_reset_state();
 }
 

@@ -1,6 +1,6 @@
 #include "tmux_session.h"
 
-#include "kit/cp437.h"
+#include "platform/cp437.h"
 #include "process.h"
 
 namespace vorn::test {

@@ -1,0 +1,7 @@
+#include "screen/session.h"
+
+namespace vorn {
+
+SessionState session;
+
+}  // namespace vorn
