@@ -35,9 +35,34 @@ int open_for_reading(const char *name) {
     return fd;
 }
 
+// What the reader and the appender share: the descriptor and its buffer.
+class DosTextFile {
+public:
+    bool is_open() const { return fd_ >= 0; }
+
+    // Gives the descriptor and the buffer's memory back, reporting nothing:
+    // for a file already known to have failed.
+    void discard() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        buffer_.clear();
+        buffer_.shrink_to_fit();
+    }
+
+protected:
+    bool close_fd() {
+        bool ok = ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+    int fd_ = -1;
+    std::vector<char> buffer_;
+};
+
 // A DOS text file read line by line: CR LF arrives as LF, a CR alone is an
 // ordinary character, Ctrl-Z ends the file.
-class DosTextReader {
+class DosTextReader : public DosTextFile {
 public:
     bool open(const char *name) {
         fd_ = open_for_reading(name);
@@ -47,8 +72,6 @@ public:
         failed_ = false;
         return true;
     }
-    bool is_open() const { return fd_ >= 0; }
-
     // Returns the number of characters put into `out` (a NUL among them
     // counts), 0 at the end of the file.
     int read_line(char *out, int max) {
@@ -95,17 +118,8 @@ public:
 
     // False when the file could not be read through or closed.
     bool close() {
-        bool ok = !failed_;
-        if (::close(fd_) != 0) ok = false;
-        fd_ = -1;
-        return ok;
-    }
-
-    void discard() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        buffer_.clear();
-        buffer_.shrink_to_fit();
+        const bool closed = close_fd();
+        return closed && !failed_;
     }
 
 private:
@@ -135,8 +149,6 @@ private:
         }
     }
 
-    int fd_ = -1;
-    std::vector<char> buffer_;
     std::size_t pos_ = 0, len_ = 0;
     bool ended_ = false;    // Ctrl-Z seen
     bool drained_ = false;  // nothing more to read from the file
@@ -145,7 +157,7 @@ private:
 
 // The label file opened for appending: LF goes out as CR LF. Only whole
 // records are ever buffered, and a failed write leaves none in part.
-class DosTextAppender {
+class DosTextAppender : public DosTextFile {
 public:
     // A fatal error ends the program with the file still open (an import
     // keeps it open throughout): the labels appended so far still go out.
@@ -170,7 +182,6 @@ public:
         buffer_.reserve(WRITE_CHUNK + RECORD_BUFFER_SIZE * 2);
         return true;
     }
-    bool is_open() const { return fd_ >= 0; }
 
     bool write_text(const char *text) {
         while (*text) {
@@ -202,18 +213,7 @@ public:
         return ok;
     }
 
-    bool close() {
-        bool ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-    void discard() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        buffer_.clear();
-        buffer_.shrink_to_fit();
-    }
+    bool close() { return close_fd(); }
 
 private:
     // The caller's fatal error follows whether or not the cut succeeds.
@@ -251,8 +251,6 @@ private:
         return false;
     }
 
-    int fd_ = -1;
-    std::vector<char> buffer_;
     off_t end_ = 0;  // the file's size: the end of its last whole line
 };
 

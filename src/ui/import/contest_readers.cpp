@@ -10,7 +10,6 @@
 #include "kit/kit.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
-#include "platform/termination.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
 
@@ -59,17 +58,10 @@ void import_contest_log() {
         return;
     }
 
-    open_label_file_append();
-    clear_line_buffer();
-    qsos_in_file = 0;
-    while (read_log_line()) {
-        end_if_signalled();
-        ++qsos_in_file;
-        show_import_counts();
+    import_each_line([] {
         set_contest_defaults();
-        save_imported_contact();
-    }
-    finish_import();
+        return true;
+    });
 }
 
 void check_picked_file(const char *picked) {

@@ -11,7 +11,6 @@
 #include "kit/kit.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
-#include "platform/termination.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -90,19 +89,13 @@ void import_dxbase() {
     column_map.call_first_column = 0;
     column_map.call_end_column = 10;
 
-    open_label_file_append();
-    clear_line_buffer();
-    qsos_in_file = 0;
-    while (read_log_line()) {
-        end_if_signalled();
-        ++qsos_in_file;
-        show_import_counts();
+    // Only the lines marked for a card make labels.
+    import_each_line([] {
         char mark = column_char(37);
-        if (mark != 'Y' && mark != 'y') continue;
+        if (mark != 'Y' && mark != 'y') return false;
         convert_dxbase_line();
-        save_imported_contact();
-    }
-    finish_import();
+        return true;
+    });
 }
 
 }  // namespace vorn

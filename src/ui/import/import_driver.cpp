@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
+#include "platform/termination.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
 #include "screen/session.h"
@@ -122,6 +123,19 @@ void save_imported_contact() {
     ++labels_saved;
     show_import_counts();
     clear_line_buffer();
+}
+
+void import_each_line(bool (*take_line)()) {
+    open_label_file_append();
+    clear_line_buffer();
+    qsos_in_file = 0;
+    while (read_log_line()) {
+        end_if_signalled();
+        ++qsos_in_file;
+        show_import_counts();
+        if (take_line()) save_imported_contact();
+    }
+    finish_import();
 }
 
 void finish_import() {

@@ -37,6 +37,10 @@ void show_import_counts();
 // the counts.
 void save_imported_contact();
 void finish_import();
+// The import of an open log, the same for every kind: each line counted and
+// shown, and a label saved for each that `take_line` readies (it returns
+// false for a line that makes none); then the acknowledgement.
+void import_each_line(bool (*take_line)());
 
 // ---- the contest importers ---------------------------------------------------
 void import_contest_log();
