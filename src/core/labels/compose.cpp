@@ -2,7 +2,6 @@
 // label record with its call-sign sort key.
 #include <cstring>
 #include <string.h>
-#include <strings.h>
 
 #include "config/config.h"
 #include "labels/labels.h"
@@ -172,7 +171,8 @@ void compose_label() {
         *g = '\0';
         unit_word[0] = 'G';
     }
-    if (strncasecmp(band_text, "SAT", 3) == 0) {
+    // "Sat" in any case, by the ASCII rules whatever the locale.
+    if (ascii_upper(band_text[0]) == 'S' && ascii_upper(band_text[1]) == 'A' && ascii_upper(band_text[2]) == 'T') {
         std::strcpy(band_text, "Satellite");
     } else {
         std::strcat(band_text, " ");

@@ -1,7 +1,6 @@
 // The file picker: the ordinary files of the current directory that match a
 // wildcard, in columns, sorted by name.
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,9 +37,13 @@ std::vector<std::string> matching_files(const char *wildcard) {
     closedir(dir);
     // Names match without regard to case, so they sort that way too, as
     // the all-capital DOS names did.
+    // Folded to lower case by the ASCII rules, whatever the locale.
     std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-        int c = strcasecmp(a.c_str(), b.c_str());
-        return c != 0 ? c < 0 : a < b;
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int(c); };
+        auto folded_less = [&lower](unsigned char x, unsigned char y) { return lower(x) < lower(y); };
+        if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) return true;
+        if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) return false;
+        return a < b;
     });
     if (names.size() > MAX_FILES) names.resize(MAX_FILES);
     return names;
