@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "config/config.h"
-#include "config/config_screens.h"
-#include "shell/shell.h"
+#include "config/program_image.h"
 
 namespace vorn {
 
@@ -51,13 +51,23 @@ void cli_error(const char *format, ...) {
     std::fputc('\n', stderr);
 }
 
+namespace {
+std::string program_file;
+}  // namespace
+
 void cli_load_settings(const char *argument0) {
-    program_path = own_program_file(argument0 ? argument0 : "");
-    apply_options();
+    program_file = own_program_file(argument0 ? argument0 : "");
+    apply_option_values();
     load_user_lines();
 }
 
-const char *cli_program_file() { return program_path.c_str(); }
+const char *cli_program_file() { return program_file.c_str(); }
+
+int cli_file_error(FileError error) {
+    const int code = static_cast<int>(error);
+    cli_error("File error %02d, check all VORN files and check your drives.", code);
+    return code;
+}
 
 int cli_main(int argc, char **argv) {
     const char *first = argv[1];

@@ -6,6 +6,8 @@
 // the work failed, 2 for a usage error or an unreadable file.
 #pragma once
 
+#include "labels/labels.h"
+
 namespace vorn {
 
 constexpr int CLI_OK = 0;
@@ -35,6 +37,10 @@ const char *cli_program_file();
 
 // Prints "vorn: " and the message to stderr.
 void cli_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Says that the label or log file failed, as the full-screen program's
+// fatal window says it, and returns the file error's number as the exit
+// status.
+int cli_file_error(FileError error);
 
 // ---- subcommands (one file each) ---------------------------------------------
 int settings_from_command(int argc, char **argv);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
-#include "labels/label_file_ops.h"
+#include "labels/labels.h"
 #include "logs/logs.h"
 
 namespace vorn {
@@ -110,7 +110,7 @@ int import_command(int argc, char **argv) {
     DuplicateIndex index;
     FileError failed = FileError::NONE;
     const bool indexed = index_label_file(index, &failed);
-    fatal_if_failed(failed);
+    if (failed != FileError::NONE) return cli_file_error(failed);
     if (!indexed) {
         cli_error("import: VORN.LBL cannot be read");
         return CLI_USAGE;
@@ -136,9 +136,14 @@ int import_command(int argc, char **argv) {
             continue;
         }
         ImportCounts counts;
-        fatal_if_failed(import_log(source, format, file, options, index, label_file_open, counts, stderr));
+        const FileError error = import_log(source, format, file, options, index, label_file_open, counts, stderr);
         bool unreadable = source.failed();
         ::close(fd);
+        if (error != FileError::NONE) {
+            // The whole labels before the failure stay in the file.
+            if (label_file_open) (void)label_file_close();
+            return cli_file_error(error);
+        }
         if (unreadable) {
             cli_error("%s: read error; the labels before it are saved", file);
             status = CLI_USAGE;
@@ -146,7 +151,9 @@ int import_command(int argc, char **argv) {
         print_counts(file, counts);
         if (counts.rejected > 0 && status == CLI_OK) status = CLI_REJECTED;
     }
-    if (label_file_open) close_label_file();
+    if (label_file_open) {
+        if (FileError error = label_file_close(); error != FileError::NONE) return cli_file_error(error);
+    }
     return status;
 }
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "cli/cli.h"
-#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "logs/logs.h"
 #include "platform/cp437.h"
@@ -73,9 +72,9 @@ int count_command(int argc, char **argv) {
     if (handled_arguments(argc, argv, usage, status)) return status;
     unsigned long count = 0;
     if (label_file_readable("count", status)) {
-        open_label_file_read();
+        if (FileError error = label_file_open_read(); error != FileError::NONE) return cli_file_error(error);
         while (read_label_record()) ++count;
-        close_label_file();
+        if (FileError error = label_file_close(); error != FileError::NONE) return cli_file_error(error);
     }
     if (status == CLI_OK) std::printf("%lu\n", count);
     return status;
@@ -145,7 +144,7 @@ int list_command(int argc, char **argv) {
         }
     };
 
-    open_label_file_read();
+    if (FileError error = label_file_open_read(); error != FileError::NONE) return cli_file_error(error);
     bool first = true;
     while (read_label_record()) {
         std::string_view record = record_text();
@@ -176,7 +175,7 @@ int list_command(int argc, char **argv) {
         put(rest);
         put("\n");
     }
-    close_label_file();
+    if (FileError error = label_file_close(); error != FileError::NONE) return cli_file_error(error);
     return CLI_OK;
 }
 

@@ -11,7 +11,6 @@
 
 #include "cli/cli.h"
 #include "config/config.h"
-#include "labels/label_file_ops.h"
 #include "labels/labels.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
@@ -202,13 +201,13 @@ int print_command(int argc, char **argv) {
     printer_error_handler = report_printer_error;
     print_aborted = false;
     labels_printed = 0;
-    open_label_file_read();
+    if (FileError error = label_file_open_read(); error != FileError::NONE) return cli_file_error(error);
     if (sheets) {
         print_label_sheets(target, layout, format, nullptr);
     } else {
         print_label_stream(nullptr);
     }
-    close_label_file();
+    if (FileError error = label_file_close(); error != FileError::NONE) return cli_file_error(error);
     return print_aborted ? CLI_REJECTED : CLI_OK;
 }
 

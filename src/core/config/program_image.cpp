@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace vorn {
 
@@ -181,6 +183,14 @@ RewriteResult rewrite_program_file(const std::string &path, const SettingsPatch 
     if (rename(copy_path.c_str(), path.c_str()) != 0) return give_up(RewriteResult::REFUSED, errno);
     close(out);
     return {RewriteResult::SAVED, 0};
+}
+
+std::string own_program_file(const char *argument0) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error) return path.string();
+    path = std::filesystem::canonical(argument0, error);
+    return error ? std::string(argument0) : path.string();
 }
 
 }  // namespace vorn

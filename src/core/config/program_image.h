@@ -16,6 +16,10 @@ constexpr int SETTINGS_LINES_LENGTH = USER_LINE4_WIDTH + USER_BOTTOM_WIDTH;
 // The prefix of the hidden copies a save makes beside the program file.
 constexpr const char *SAVE_COPY_PREFIX = ".vorn-";
 
+// The program's own file, where its settings live: what the kernel
+// started, else argument 0 resolved.
+std::string own_program_file(const char *argument0);
+
 // The 14-byte marker, taken from the block in memory so that the program
 // never holds a second copy of it that a search could find.
 std::string settings_marker();

@@ -2,11 +2,10 @@
 // question, the About box and the exit screen.
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "config/config.h"
 #include "config/config_screens.h"
+#include "config/program_image.h"
 #include "entry/entry.h"
 #include "import/import.h"
 #include "import/import_menu.h"
@@ -72,14 +71,6 @@ bool main_loop_wants_return() { return quit_requested == 1 || entry_form_ended =
 
 // The program's own file, for the permanent save: what the kernel started,
 // whatever name or link argument 0 used.
-std::string own_program_file(const char *argument0) {
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
-    if (!error) return path.string();
-    path = std::filesystem::canonical(argument0, error);
-    return error ? std::string(argument0) : path.string();
-}
-
 int vorn_main(int argc, char **argv) {
     program_path = own_program_file(argc > 0 && argv[0] ? argv[0] : "");
     start_up();

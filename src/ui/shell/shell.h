@@ -26,9 +26,6 @@ constexpr int SHORT_MENU_ITEMS = 7;
 extern const MainMenuItem full_menu_items[FULL_MENU_ITEMS];
 extern const MainMenuItem short_menu_items[SHORT_MENU_ITEMS];
 
-// The program's own file: what the kernel started, else argument 0 resolved.
-std::string own_program_file(const char *argument0);
-
 // The entry point behind main(); returns the exit code of a normal end.
 int vorn_main(int argc, char **argv);
 void start_up();
