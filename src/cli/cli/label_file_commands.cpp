@@ -159,7 +159,7 @@ int list_command(int argc, char **argv) {
                 station = record.substr(for_at + 9);
                 station = station.substr(0, station.find_first_of(" $"));
             }
-            auto same = [&wanted](std::string_view s) { return equal_nocase(s, wanted); };
+            auto same = [&wanted](std::string_view s) { return ascii_equal_nocase(s, wanted); };
             if (!same(line1) && !same(station)) continue;
         }
         if (!first) put("\n");

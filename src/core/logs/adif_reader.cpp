@@ -193,7 +193,7 @@ using Record = AdifRecord;
 
 // A one-letter value in upper case, else NUL.
 char single_letter(std::string_view s) {
-    return s.size() != 1 ? '\0' : (s[0] >= 'a' && s[0] <= 'z' ? char(s[0] - 32) : s[0]);
+    return s.size() != 1 ? '\0' : char(ascii_upper(static_cast<unsigned char>(s[0])));
 }
 
 // The number of the two digits at `at` (checked as digits before).
@@ -251,7 +251,7 @@ void make_item(const Record &r, LogItem &item) {
     c.hour = two_digit_number(time, 0);
     c.minute = two_digit_number(time, 2);
 
-    c.satellite = equal_nocase(value(PROP_MODE), "SAT");
+    c.satellite = ascii_equal_nocase(value(PROP_MODE), "SAT");
     if (c.satellite) {
         c.mhz = "SAT";
         c.mode = adif_mode_name(value(SAT_NAME), "");
@@ -314,7 +314,7 @@ bool to_next_tag(ByteSource &source) {
 bool past_record_end(ByteSource &source) {
     while (to_next_tag(source)) {
         std::size_t n = source.want(5);
-        if (n >= 5 && equal_nocase(std::string_view(source.data(), 5), "<EOR>")) {
+        if (n >= 5 && ascii_equal_nocase(std::string_view(source.data(), 5), "<EOR>")) {
             source.advance(5);
             return true;
         }
@@ -485,7 +485,7 @@ bool looks_like_adif(ByteSource &source) {
     std::string_view head(source.data(), n);
     for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at + 1)) {
         std::string_view tag = head.substr(at, 5);
-        if (equal_nocase(tag, "<EOH>") || equal_nocase(tag, "<EOR>")) return true;
+        if (ascii_equal_nocase(tag, "<EOH>") || ascii_equal_nocase(tag, "<EOR>")) return true;
     }
     return false;
 }

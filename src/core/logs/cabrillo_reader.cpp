@@ -27,13 +27,13 @@ std::vector<std::string_view> split_fields(std::string_view line) {
 // A station's call and the same call with a portable or prefix part
 // ("DL1ABC" and "DL1ABC/P") are one station.
 bool same_station(std::string_view a, std::string_view b) {
-    if (equal_nocase(a, b)) return true;
+    if (ascii_equal_nocase(a, b)) return true;
     auto has_part = [](std::string_view whole, std::string_view part) {
         std::size_t start = 0;
         while (start <= whole.size()) {
             std::size_t end = whole.find('/', start);
             if (end == std::string_view::npos) end = whole.size();
-            if (equal_nocase(whole.substr(start, end - start), part)) return true;
+            if (ascii_equal_nocase(whole.substr(start, end - start), part)) return true;
             start = end + 1;
         }
         return false;
@@ -56,7 +56,7 @@ const Designator designators[] = {
 // A frequency in kHz ("14025") or a band designator as the MHz text.
 std::string cabrillo_band_text(std::string_view frequency) {
     for (const Designator &d : designators)
-        if (equal_nocase(frequency, d.cabrillo)) return d.text;
+        if (ascii_equal_nocase(frequency, d.cabrillo)) return d.text;
     std::size_t dot = frequency.find('.');
     std::string_view khz = frequency.substr(0, dot);
     std::string_view fraction = dot == std::string_view::npos ? std::string_view() : frequency.substr(dot + 1);
@@ -150,7 +150,7 @@ bool CabrilloReader::next(LogItem &item) {
             return true;
         }
         for (const CabrilloMode &mode : cabrillo_modes)
-            if (equal_nocase(fields[1], mode.cabrillo)) c.mode = mode.name;
+            if (ascii_equal_nocase(fields[1], mode.cabrillo)) c.mode = mode.name;
         if (c.mode.empty()) {
             item.reason = "mode '" + utf8_to_cp437(fields[1].substr(0, 20)) + "' is not CW, PH, FM, RY or DG";
             return true;

@@ -14,7 +14,7 @@ namespace vorn {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char upper(char c) { return char(ascii_upper(static_cast<unsigned char>(c))); }
 
 // What goes on a label as it is: printable ASCII without the "$". Nearly
 // all log text is, and needs no conversion.
@@ -168,13 +168,6 @@ void put_manager_line(std::string &record, const std::string &station) {
 
 }  // namespace
 
-bool equal_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
 std::string utf8_to_cp437(std::string_view text) {
     if (plain_ascii(text)) return std::string(text);
     std::string out;
@@ -244,7 +237,7 @@ std::string adif_band_text(std::string_view band) {
     while (!band.empty() && band.front() == ' ') band.remove_prefix(1);
     while (!band.empty() && band.back() == ' ') band.remove_suffix(1);
     for (const AdifBand &entry : adif_bands)
-        if (equal_nocase(band, entry.band)) return entry.text;
+        if (ascii_equal_nocase(band, entry.band)) return entry.text;
     return "";
 }
 
@@ -273,7 +266,7 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
     submode = trimmed(submode);
     // A mode with a submode is a family (MFSK: FT4, JS8; PSK: PSK31); SSB's
     // submodes are only its sidebands.
-    std::string_view chosen = !submode.empty() && !equal_nocase(mode, "SSB") ? submode : mode;
+    std::string_view chosen = !submode.empty() && !ascii_equal_nocase(mode, "SSB") ? submode : mode;
     // A mode is nearly always a short plain ASCII name, raised in place.
     char raised[16];
     std::string converted;

@@ -207,7 +207,7 @@ LogFormat detect_log_format(ByteSource &source, std::string_view file_name) {
     if (looks_like_cabrillo(source)) return LogFormat::CABRILLO;
     std::size_t dot = file_name.rfind('.');
     std::string_view extension = dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1);
-    if (equal_nocase(extension, "adi") || equal_nocase(extension, "adif") || looks_like_adif(source))
+    if (ascii_equal_nocase(extension, "adi") || ascii_equal_nocase(extension, "adif") || looks_like_adif(source))
         return LogFormat::ADIF;
     return LogFormat::UNKNOWN;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "labels/labels.h"
+#include "platform/fixed_text.h"
 
 namespace vorn {
 
@@ -34,10 +35,8 @@ inline int number_of(std::string_view s) {
     for (char c : s) n = n * 10 + (c - '0');
     return n;
 }
-// Comparisons by the ASCII case rules, whatever the locale.
-bool equal_nocase(std::string_view a, std::string_view b);
 inline bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && equal_nocase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && ascii_equal_nocase(text.substr(0, prefix.size()), prefix);
 }
 
 // ---- characters --------------------------------------------------------------

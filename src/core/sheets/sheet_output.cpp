@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fixed_text.h"
+
 namespace vorn {
 
 namespace {
@@ -14,10 +16,7 @@ namespace {
 constexpr char PDF_COMMAND_PREFIX[] = "pdf|";
 
 bool ends_with_pdf(const std::string &value) {
-    if (value.size() < 4) return false;
-    std::string tail = value.substr(value.size() - 4);
-    for (char &ch : tail) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-    return tail == ".pdf";
+    return value.size() >= 4 && ascii_equal_nocase(std::string_view(value).substr(value.size() - 4), ".pdf");
 }
 
 std::string system_error(const std::string &what) { return what + ": " + std::strerror(errno); }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/fixed_text.h"
+
 namespace vorn {
 
 namespace {
@@ -35,16 +37,6 @@ const std::vector<Sheet> sheets = {
     make("3422", "A4", A4_W, A4_H, 3, 8, 70 * MM, 35 * MM, 0, 8.5 * MM, 70 * MM, 35 * MM),
 };
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -55,10 +47,10 @@ const char CUSTOM_FORM[] = "custom:PAGE,COLUMNSxROWS,WIDTHxHEIGHTUNIT[,margin=LE
 
 // Points per unit, or nullopt when `text` is not a unit.
 std::optional<double> unit_size(std::string_view text) {
-    if (same_name(text, "mm")) return MM;
-    if (same_name(text, "cm")) return 10 * MM;
-    if (same_name(text, "in")) return INCH;
-    if (same_name(text, "pt")) return 1.0;
+    if (ascii_equal_nocase(text, "mm")) return MM;
+    if (ascii_equal_nocase(text, "cm")) return 10 * MM;
+    if (ascii_equal_nocase(text, "in")) return INCH;
+    if (ascii_equal_nocase(text, "pt")) return 1.0;
     return std::nullopt;
 }
 
@@ -117,11 +109,11 @@ bool parse_custom(std::string_view spec, Sheet &sheet, std::string &error) {
     Sheet s;
     s.name = "custom";
     double page_unit = 0;
-    if (same_name(parts[0], "a4")) {
+    if (ascii_equal_nocase(parts[0], "a4")) {
         s.paper = "A4";
         s.page_width = A4_W;
         s.page_height = A4_H;
-    } else if (same_name(parts[0], "letter")) {
+    } else if (ascii_equal_nocase(parts[0], "letter")) {
         s.paper = "Letter";
         s.page_width = LETTER_W;
         s.page_height = LETTER_H;
@@ -162,9 +154,9 @@ bool parse_custom(std::string_view spec, Sheet &sheet, std::string &error) {
         if (eq != std::string_view::npos) {
             key = part.substr(0, eq);
             value = part.substr(eq + 1);
-            if (same_name(key, "margin")) {
+            if (ascii_equal_nocase(key, "margin")) {
                 current = margin;
-            } else if (same_name(key, "gap")) {
+            } else if (ascii_equal_nocase(key, "gap")) {
                 current = gap;
             } else {
                 return fail("unknown setting " + quoted(key) + " (margin or gap)");
@@ -207,15 +199,15 @@ const Sheet &default_sheet(bool laser) { return laser ? sheets[1] : sheets[0]; }
 
 bool find_sheet(std::string_view text, Sheet &sheet, std::string &error) {
     constexpr std::string_view custom = "custom:";
-    if (text.size() >= custom.size() && same_name(text.substr(0, custom.size()), custom))
+    if (text.size() >= custom.size() && ascii_equal_nocase(text.substr(0, custom.size()), custom))
         return parse_custom(text.substr(custom.size()), sheet, error);
     std::string_view name = text;
-    if (name.size() > 5 && same_name(name.substr(0, 5), "avery")) {
+    if (name.size() > 5 && ascii_equal_nocase(name.substr(0, 5), "avery")) {
         name.remove_prefix(5);
         while (!name.empty() && (name[0] == ' ' || name[0] == '-')) name.remove_prefix(1);
     }
     for (const Sheet &s : sheets) {
-        if (same_name(name, s.name)) {
+        if (ascii_equal_nocase(name, s.name)) {
             sheet = s;
             return true;
         }

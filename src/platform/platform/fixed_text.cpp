@@ -84,6 +84,13 @@ bool ascii_equal_nocase(const char *a, const char *b) {
     return *a == *b;
 }
 
+bool ascii_equal_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ascii_upper(static_cast<unsigned char>(a[i])) != ascii_upper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
 int replace_char_nocase(char *text, char old_char, char new_char) {
     int n = 0;
     int want = ascii_upper(static_cast<unsigned char>(old_char));

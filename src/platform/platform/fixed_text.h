@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace vorn {
 
@@ -28,5 +29,6 @@ int replace_char(char *text, char old_char, char new_char);
 int replace_char_nocase(char *text, char old_char, char new_char);
 // Equal texts by the ASCII case rules.
 bool ascii_equal_nocase(const char *a, const char *b);
+bool ascii_equal_nocase(std::string_view a, std::string_view b);
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "labels/label_file_ops.h"
 #include "labels/labels.h"
+#include "platform/fixed_text.h"
 #include "screen/screen.h"
 
 namespace vorn {
@@ -18,15 +19,6 @@ namespace vorn {
 namespace {
 
 const char LOG_NAME[] = "QSOLOG.SDF";
-
-bool same_name_nocase(const std::string &a, const char *b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if ((x >= 'a' && x <= 'z' ? x - 32 : x) != (y >= 'a' && y <= 'z' ? y - 32 : y)) return false;
-    }
-    return true;
-}
 
 // The path of the entry `wanted` in `directory` (a regular file, or a
 // directory when `want_directory`), whatever the case of its name (DOS names
@@ -43,7 +35,7 @@ std::string find_entry_in(const std::string &directory, const char *wanted, bool
     std::string best;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (!same_name_nocase(name, wanted) || !fits(it->path())) continue;
+        if (!ascii_equal_nocase(name, wanted) || !fits(it->path())) continue;
         if (best.empty() || name < fs::path(best).filename().string()) best = it->path().string();
     }
     return best;
