@@ -141,7 +141,8 @@ const char *fatal_message(int code) {
 }
 
 void fatal_error(int code) {
-    // On the command line there is no screen: the message goes to stderr.
+    // Without a screen (before the kit starts, or a test without one) the
+    // message goes to stderr.
     if (!kit_backend()) {
         std::string message = fatal_message(code);
         while (!message.empty() && message.back() == ' ') message.pop_back();
