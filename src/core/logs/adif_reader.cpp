@@ -254,23 +254,23 @@ void make_item(const Record &r, LogItem &item) {
     c.satellite = ascii_equal_nocase(value(PROP_MODE), "SAT");
     if (c.satellite) {
         c.mhz = "SAT";
-        c.mode = adif_mode_name(value(SAT_NAME), "");
+        adif_mode_name(value(SAT_NAME), "", c.mode);
         if (c.mode.empty()) c.mode = "SATELLITE";
     } else {
-        c.mhz = frequency_text(value(FREQ));
+        frequency_text(value(FREQ), c.mhz);
         if (c.mhz.empty()) c.mhz = adif_band_text(value(BAND));
         if (c.mhz.empty()) {
             item.reason = "no usable FREQ or BAND";
             return;
         }
-        c.mode = adif_mode_name(value(MODE), value(SUBMODE));
+        adif_mode_name(value(MODE), value(SUBMODE), c.mode);
         if (c.mode.empty()) {
             item.reason = "no MODE";
             return;
         }
     }
 
-    c.report = utf8_to_cp437(value(RST_SENT));
+    utf8_to_cp437(value(RST_SENT), c.report);
     c.report_kind = classify_report(c.report);
     if (c.report_kind == ReportKind::DEFAULT) c.report.clear();
     c.listener = single_letter(value(SWL)) == 'Y';

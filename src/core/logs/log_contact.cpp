@@ -2,6 +2,8 @@
 // reports, and the composition through the entry form's own composer.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +16,14 @@ namespace vorn {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// `text` into `out`: a clear and an append cost less than an assign, which
+// allows for the text lying in the string itself.
+void set_text(std::string &out, std::string_view text) {
+    out.clear();
+    out.append(text.data(), text.size());
+}
+
 char upper(char c) { return char(ascii_upper(static_cast<unsigned char>(c))); }
 
 // What goes on a label as it is: printable ASCII without the "$". Nearly
@@ -86,15 +96,26 @@ const ModeAlias mode_aliases[] = {{"USB", "SSB"}, {"LSB", "SSB"}, {"PKT", "PACKE
 // has the name, SATELLITE's for another satellite, else a code outside the
 // table (a tone figure like CW's; the report is put right afterwards).
 char mode_code_for(const LoggedContact &contact) {
-    static const auto names = [] {
-        std::array<std::string_view, MODE_COUNT> views;
-        for (int i = 0; i < MODE_COUNT; ++i) views[i] = mode_table[i].name;
-        return views;
+    static_assert(MODE_COUNT <= 32);
+    // The names by first character, a bit a name: only the few with the
+    // mode's first character are compared.
+    struct Names {
+        std::array<std::string_view, MODE_COUNT> name;
+        std::array<std::uint32_t, 256> by_first{};
+    };
+    static const Names names = [] {
+        Names n;
+        for (int i = 0; i < MODE_COUNT; ++i) {
+            n.name[std::size_t(i)] = mode_table[i].name;
+            n.by_first[static_cast<unsigned char>(mode_table[i].name[0])] |= std::uint32_t(1) << i;
+        }
+        return n;
     }();
-    // The first letters first: most names differ there.
-    for (int i = 0; i < MODE_COUNT; ++i)
-        if (!contact.mode.empty() && names[i][0] == contact.mode[0] && names[i] == contact.mode)
-            return mode_table[i].code;
+    if (!contact.mode.empty())
+        for (std::uint32_t set = names.by_first[static_cast<unsigned char>(contact.mode[0])]; set; set &= set - 1) {
+            const int i = std::countr_zero(set);
+            if (names.name[std::size_t(i)] == contact.mode) return mode_table[i].code;
+        }
     return contact.satellite ? 'E' : 'X';
 }
 
@@ -168,9 +189,12 @@ void put_manager_line(std::string &record, const std::string &station) {
 
 }  // namespace
 
-std::string utf8_to_cp437(std::string_view text) {
-    if (plain_ascii(text)) return std::string(text);
-    std::string out;
+void utf8_to_cp437(std::string_view text, std::string &out) {
+    if (plain_ascii(text)) {
+        set_text(out, text);
+        return;
+    }
+    out.clear();
     out.reserve(text.size());
     while (!text.empty()) {
         std::size_t used;
@@ -185,6 +209,11 @@ std::string utf8_to_cp437(std::string_view text) {
             out += '?';
         }
     }
+}
+
+std::string utf8_to_cp437(std::string_view text) {
+    std::string out;
+    utf8_to_cp437(text, out);
     return out;
 }
 
@@ -202,10 +231,9 @@ std::string take_call(std::string_view raw, std::string &call) {
     // the string.
     char raised[16];
     if (raise_plain(raw, raised)) {
-        call.clear();  // then a plain append, cheaper than a general assign
-        call.append(raised, raw.size());
+        set_text(call, std::string_view(raised, raw.size()));
     } else {
-        call = utf8_to_cp437(raw);
+        utf8_to_cp437(raw, call);
         for (char &c : call) c = upper(c);
     }
     // A tab is not plain and converts to "?": only a blank is left to find.
@@ -241,7 +269,7 @@ std::string adif_band_text(std::string_view band) {
     return "";
 }
 
-std::string frequency_text(std::string_view mhz) {
+void frequency_text(std::string_view mhz, std::string &text) {
     while (!mhz.empty() && mhz.front() == ' ') mhz.remove_prefix(1);
     while (!mhz.empty() && mhz.back() == ' ') mhz.remove_suffix(1);
     // Digits and at most one point, found without a branch on where the
@@ -254,14 +282,23 @@ std::string frequency_text(std::string_view mhz) {
         point = dot && points == 0 ? i : point;
         points += dot;
     }
-    if (!plain || points > 1 || points == mhz.size()) return "";
+    if (!plain || points > 1 || points == mhz.size()) {
+        text.clear();
+        return;
+    }
     // Three decimals at most, seven characters at most, no point last.
     std::size_t n = std::min(std::min(mhz.size(), point + 4), std::size_t(7));
     if (mhz[n - 1] == '.') --n;
-    return std::string(mhz.substr(0, n));
+    set_text(text, mhz.substr(0, n));
 }
 
-std::string adif_mode_name(std::string_view mode, std::string_view submode) {
+std::string frequency_text(std::string_view mhz) {
+    std::string text;
+    frequency_text(mhz, text);
+    return text;
+}
+
+void adif_mode_name(std::string_view mode, std::string_view submode, std::string &out) {
     mode = trimmed(mode);
     submode = trimmed(submode);
     // A mode with a submode is a family (MFSK: FT4, JS8; PSK: PSK31); SSB's
@@ -279,8 +316,17 @@ std::string adif_mode_name(std::string_view mode, std::string_view submode) {
         name = converted;
     }
     for (const ModeAlias &alias : mode_aliases)  // no alias names another
-        if (!name.empty() && name[0] == alias.log_name[0] && name == alias.log_name) return alias.name;
-    return std::string(name.substr(0, 9));
+        if (!name.empty() && name[0] == alias.log_name[0] && name == alias.log_name) {
+            set_text(out, alias.name);
+            return;
+        }
+    set_text(out, name.substr(0, 9));
+}
+
+std::string adif_mode_name(std::string_view mode, std::string_view submode) {
+    std::string out;
+    adif_mode_name(mode, submode, out);
+    return out;
 }
 
 ReportKind classify_report(std::string_view text) {

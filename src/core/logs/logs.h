@@ -17,8 +17,14 @@
 namespace vorn {
 
 // ---- text helpers shared by the readers ---------------------------------------
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A blank, tab, carriage return or line feed, as one test of a bit set.
+inline bool is_blank(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u <= ' ' && (0x100002600ULL >> u & 1);
+}
 inline std::string_view trimmed(std::string_view s) {
+    // Most values have nothing to trim: two tests and done.
+    if (s.empty() || (!is_blank(s.front()) && !is_blank(s.back()))) return s;
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
     return s;
@@ -44,6 +50,8 @@ inline bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 // else (and bytes that are not UTF-8) becomes "?"; control characters and
 // "$" become "?" too, so the result is always safe inside a label record.
 std::string utf8_to_cp437(std::string_view text);
+// The same into `out`, for a caller that keeps its string.
+void utf8_to_cp437(std::string_view text, std::string &out);
 
 // ---- vocabulary -------------------------------------------------------------
 // An ADIF band ("20m", "23CM", case-blind) as the MHz text of the band
@@ -53,9 +61,11 @@ std::string adif_band_text(std::string_view band);
 // decimals and to at most 7 characters ("14.074"); empty when it is not a
 // plain decimal number.
 std::string frequency_text(std::string_view mhz);
+void frequency_text(std::string_view mhz, std::string &text);
 // ADIF MODE and SUBMODE as the mode name printed on a label (at most 9
 // characters, upper case): SUBMODE for a family, SSB for USB and LSB.
 std::string adif_mode_name(std::string_view mode, std::string_view submode);
+void adif_mode_name(std::string_view mode, std::string_view submode, std::string &out);
 
 // ---- checks shared by the readers ---------------------------------------------
 // Whether the date exists in the Gregorian calendar (years 1930 to 2099).
