@@ -24,11 +24,24 @@ void set_text(std::string &out, std::string_view text) {
     out.append(text.data(), text.size());
 }
 
-char upper(char c) { return char(ascii_upper(static_cast<unsigned char>(c))); }
 
-// What goes on a label as it is: printable ASCII without the "$". Nearly
-// all log text is, and needs no conversion.
-bool plain_char(char c) { return c >= 0x20 && c < 0x7F && c != '$'; }
+// Per byte: whether it goes on a label as it is (printable ASCII without
+// the "$"; nearly all log text is, and needs no conversion), and its upper
+// case. Tables, as every character of a call and a mode passes both.
+struct CharTables {
+    bool plain[256] = {};
+    char upper[256] = {};
+    constexpr CharTables() {
+        for (int c = 0; c < 256; ++c) {
+            plain[c] = c >= 0x20 && c < 0x7F && c != '$';
+            upper[c] = char(ascii_upper(c));
+        }
+    }
+};
+constexpr CharTables char_tables;
+
+char upper(char c) { return char_tables.upper[static_cast<unsigned char>(c)]; }
+bool plain_char(char c) { return char_tables.plain[static_cast<unsigned char>(c)]; }
 bool plain_ascii(std::string_view text) {
     bool plain = true;
     for (char c : text) plain &= plain_char(c);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,19 @@ inline std::string_view trimmed(std::string_view s) {
 }
 inline bool all_digits(std::string_view s) {
     if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
+    // Eight at a time (a date is one word): every byte ASCII, none above
+    // "9" (adding 0x46 leaves the top bit clear) and none below "0"
+    // (adding 0x50 sets it). A byte with its top bit set fails the first
+    // test, so carries between bytes do not matter.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, tops = ones * 0x80;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (((w | (w + ones * 0x46)) & tops) != 0 || ((w + ones * 0x50) & tops) != tops) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
     return true;
 }
 // The value of a text of digits (checked with all_digits first).

@@ -46,6 +46,21 @@ TEST(LogVocabulary, FrequencyIsCutNotRounded) {
     for (const auto &c : cases) EXPECT_EQ(frequency_text(c.freq), c.text) << c.freq;
 }
 
+TEST(LogVocabulary, DigitsAreZeroToNineOnly) {
+    // The bytes just outside "0".."9", and those with the top bit added,
+    // in a first word, a second word and a tail.
+    const struct {
+        const char *text;
+        bool digits;
+    } cases[] = {
+        {"20000101", true},          {"0123456789", true},          {"9999999999999999", true},
+        {"2000010/", false},         {"2000:101", false},           {"\xB0" "0000101", false},
+        {"200001\xB9" "1", false},   {"00000000000000\x7F" "0", false}, {"0000000000000000\xB5", false},
+        {"1234", true},              {"12a4", false},               {"", false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(all_digits(c.text), c.digits) << c.text;
+}
+
 TEST(LogVocabulary, ModeNames) {
     const struct {
         const char *mode, *submode, *name;
