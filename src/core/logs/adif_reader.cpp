@@ -138,7 +138,7 @@ struct AdifRecord {
     char text[FIELD_COUNT][KEEP_MAX];
     // Kept small, so that clearing a record is a few stores.
     std::uint16_t size[FIELD_COUNT] = {};
-    std::uint32_t present = 0, cut = 0;  // a bit a field
+    std::uint32_t cut = 0;  // a bit a field
     bool any = false;
 
     // A log's records name their fields in the same order, spelled the same
@@ -149,29 +149,30 @@ struct AdifRecord {
         std::uint64_t word[2];  // the name's bytes as they stand, masked
         std::uint64_t mask[2];  // the name's bytes in the two words
         std::size_t size;
+        char end;      // the ":" or ">" after the name
         int tag = -2;  // none learnt
     };
     static constexpr std::size_t GUESSES = 32;
     Guess guess[GUESSES] = {};
 
     std::string_view value(int f) const { return std::string_view(text[f], size[f]); }
-    bool has(int f) const { return present >> f & 1; }
+    // An empty value counts as none everywhere: no mark of presence to keep.
+    bool has(int f) const { return size[f] != 0; }
     bool was_cut(int f) const { return cut >> f & 1; }
     void clear() {
         std::memset(size, 0, sizeof size);
-        present = cut = 0;
+        cut = 0;
         any = false;
     }
     // The tag at `p` (a "<" with 17 bytes readable) when it is the name the
-    // guess expects, ended by ":" or ">"; its end in `end`, else -2.
+    // guess expects, ended as it was then; its end in `end`, else -2.
     int guessed_tag(const char *p, std::size_t tag_number, std::size_t &end) const {
         if (tag_number >= GUESSES) return -2;
         const Guess &g = guess[tag_number];
         std::uint64_t word[2];
         std::memcpy(word, p + 1, 16);
         if ((word[0] & g.mask[0]) != g.word[0] || (word[1] & g.mask[1]) != g.word[1]) return -2;
-        const char after = p[1 + g.size];
-        if (after != ':' && after != '>') return -2;
+        if (p[1 + g.size] != g.end) return -2;
         end = 1 + g.size;
         return g.tag;
     }
@@ -184,6 +185,7 @@ struct AdifRecord {
         g.word[0] &= g.mask[0];
         g.word[1] &= g.mask[1];
         g.size = size;
+        g.end = p[1 + size];
         g.tag = tag;
     }
 };
@@ -440,7 +442,6 @@ bool AdifReader::next(LogItem &item) {
         const int field = tag < FIELD_COUNT ? tag : -1;
         if (field >= 0) {
             const std::uint32_t bit = std::uint32_t(1) << field;
-            record.present |= bit;
             record.cut = length > KEEP_MAX ? record.cut | bit : record.cut & ~bit;
             record.size[field] = 0;
         }
