@@ -145,21 +145,28 @@ std::size_t utc_at(std::string_view line) {
 
 }  // namespace
 
-std::uint64_t contact_digest(std::string_view record) {
+namespace {
+
+// The digest of the record at `begin`. `dollar(from)` finds the next "$"
+// from `from` (null when there is none); `end()` is where the record ends,
+// asked only when a line runs to the end, so a composed record needs no
+// length first.
+template <class Dollar, class End>
+std::uint64_t digest_record(const char *begin, Dollar dollar, End end) {
     // Where the first four fields end; line 4's own end matters only on a
-    // manager's label, and is looked for there.
-    std::size_t sep[4];
+    // manager's label.
+    const char *sep[4];
     int seps = 0;
-    for (std::size_t at = 0; seps < 4; ++seps) {
-        const std::size_t dollar = record.find('$', at);
-        if (dollar == std::string_view::npos) break;
-        sep[seps] = dollar;
-        at = dollar + 1;
+    for (const char *at = begin; seps < 4; ++seps) {
+        const char *found = dollar(at);
+        if (!found) break;
+        sep[seps] = found;
+        at = found + 1;
     }
     auto field = [&](int k) -> std::string_view {
         if (k > seps) return {};
-        const std::size_t start = sep[k - 1] + 1;
-        return record.substr(start, (k < seps ? sep[k] : record.size()) - start);
+        const char *start = sep[k - 1] + 1;
+        return std::string_view(start, std::size_t((k < seps ? sep[k] : end()) - start));
     };
     std::string_view line3 = field(3);
     line3 = line3.substr(0, utc_at(line3));
@@ -168,21 +175,45 @@ std::uint64_t contact_digest(std::string_view record) {
     // the three apart.
     std::uint64_t h = 0xcbf29ce484222325ULL;
     if (seps >= 3) {
-        const char *from = record.data() + sep[0] + 1;
+        const char *from = sep[0] + 1;
         hash_bytes(h, std::string_view(from, std::size_t(line3.data() + line3.size() - from)));
     } else {
         hash_bytes(h, std::string(field(1)) + '$' + std::string(field(2)) + '$');
     }
     // A manager's label: the station the card is for.
-    std::string_view line4 = seps == 4 ? record.substr(sep[3] + 1) : std::string_view();
-    if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
-        line4 = line4.substr(0, line4.find('$'));
-        if (line4.size() > 15) {
+    if (seps == 4) {
+        const char *start = sep[3] + 1, *stop = dollar(start);
+        const std::string_view line4(start, std::size_t((stop ? stop : end()) - start));
+        if (line4.size() > 15 && line4.substr(6, 9) == " QSL for ") {
             std::string_view station = line4.substr(15);
             hash_bytes(h, station.substr(0, station.find(' ')));
         }
     }
     return mix(h);
+}
+
+// The digest of the label just composed in record_buffer, less a line end.
+std::uint64_t composed_digest() {
+    const char *record = record_buffer;
+    return digest_record(
+        record, [](const char *from) { return std::strchr(from, '$'); },
+        [record] {
+            std::size_t n = std::strlen(record);
+            if (n > 0 && record[n - 1] == '\n') --n;
+            return record + n;
+        });
+}
+
+}  // namespace
+
+std::uint64_t contact_digest(std::string_view record) {
+    const char *end = record.data() + record.size();
+    return digest_record(
+        record.data(),
+        [end](const char *from) {
+            return static_cast<const char *>(std::memchr(from, '$', std::size_t(end - from)));
+        },
+        [end] { return end; });
 }
 
 bool index_label_file(DuplicateIndex &index, FileError *error) {
@@ -244,9 +275,7 @@ void take_item(LogItem &item, LogFormat format, const char *file_name, const Imp
     if (options.qsl != ImportOptions::FROM_LOG && !contact.listener)
         contact.thanks = options.qsl == ImportOptions::THANKS;
     compose_logged_contact(contact);
-    std::string_view record(record_buffer);
-    if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
-    pending.digest = contact_digest(record);
+    pending.digest = composed_digest();
     pending.waiting = true;
     index.prefetch(pending.digest);
 }
