@@ -30,21 +30,31 @@ inline std::string_view trimmed(std::string_view s) {
     while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
     return s;
 }
+// Whether every byte of a word is a digit: all ASCII, none above "9"
+// (adding 0x46 leaves the top bit clear) and none below "0" (adding 0x50
+// sets it). A byte with its top bit set fails the first test, so carries
+// between bytes do not matter.
+template <class Word>
+bool digits_word(const char *at) {
+    constexpr Word ones = Word(~Word(0)) / 0xFF, tops = ones * 0x80;
+    Word w;
+    std::memcpy(&w, at, sizeof w);
+    return ((w | Word(w + ones * 0x46)) & tops) == 0 && (Word(w + ones * 0x50) & tops) == tops;
+}
 inline bool all_digits(std::string_view s) {
-    if (s.empty()) return false;
-    // Eight at a time (a date is one word): every byte ASCII, none above
-    // "9" (adding 0x46 leaves the top bit clear) and none below "0"
-    // (adding 0x50 sets it). A byte with its top bit set fails the first
-    // test, so carries between bytes do not matter.
-    constexpr std::uint64_t ones = 0x0101010101010101ULL, tops = ones * 0x80;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        if (((w | (w + ones * 0x46)) & tops) != 0 || ((w + ones * 0x50) & tops) != tops) return false;
+    // A word at a time, the last one overlapping the one before: a date is
+    // one word of eight, a time two of four.
+    const char *p = s.data();
+    const std::size_t n = s.size();
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (!digits_word<std::uint64_t>(p + i)) return false;
+        return digits_word<std::uint64_t>(p + n - 8);
     }
-    for (; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
+    if (n >= 4) return digits_word<std::uint32_t>(p) && digits_word<std::uint32_t>(p + n - 4);
+    if (n == 0) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 // The value of a text of digits (checked with all_digits first).

@@ -48,7 +48,7 @@ TEST(LogVocabulary, FrequencyIsCutNotRounded) {
 
 TEST(LogVocabulary, DigitsAreZeroToNineOnly) {
     // The bytes just outside "0".."9", and those with the top bit added,
-    // in a first word, a second word and a tail.
+    // in a first word, a last word, and texts of every length class.
     const struct {
         const char *text;
         bool digits;
@@ -57,6 +57,9 @@ TEST(LogVocabulary, DigitsAreZeroToNineOnly) {
         {"2000010/", false},         {"2000:101", false},           {"\xB0" "0000101", false},
         {"200001\xB9" "1", false},   {"00000000000000\x7F" "0", false}, {"0000000000000000\xB5", false},
         {"1234", true},              {"12a4", false},               {"", false},
+        {"235959", true},            {"23595/", false},             {"/35959", false},
+        {"12345", true},             {"1234\xB9", false},           {"123", true},
+        {"1:3", false},
     };
     for (const auto &c : cases) EXPECT_EQ(all_digits(c.text), c.digits) << c.text;
 }
