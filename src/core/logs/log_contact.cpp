@@ -148,7 +148,8 @@ bool form_wrote(const std::string &report) {
            (tone == 0 || report[2] == tone_digit[0]);
 }
 
-// The last two digits of `value`, from a table of the hundred pairs.
+// `value` (0 to 99: every part of a checked date and time is) as two
+// digits, from a table of the hundred pairs.
 void two_digits(char *field, int value) {
     static constexpr auto pairs = [] {
         std::array<char, 200> text{};
@@ -158,7 +159,7 @@ void two_digits(char *field, int value) {
         }
         return text;
     }();
-    std::memcpy(field, pairs.data() + 2 * (unsigned(value) % 100), 2);
+    std::memcpy(field, pairs.data() + 2 * value, 2);
     field[2] = '\0';
 }
 
@@ -317,23 +318,24 @@ void adif_mode_name(std::string_view mode, std::string_view submode, std::string
     // A mode with a submode is a family (MFSK: FT4, JS8; PSK: PSK31); SSB's
     // submodes are only its sidebands.
     std::string_view chosen = !submode.empty() && !ascii_equal_nocase(mode, "SSB") ? submode : mode;
-    // A mode is nearly always a short plain ASCII name, raised in place.
+    // A mode is nearly always a short plain ASCII name, raised in place;
+    // another is converted and raised in `out` itself.
     char raised[16];
-    std::string converted;
-    std::string_view name;
-    if (raise_plain(chosen, raised)) {
-        name = std::string_view(raised, chosen.size());
-    } else {
-        converted = utf8_to_cp437(chosen);
-        for (char &c : converted) c = upper(c);
-        name = converted;
+    const bool plain = raise_plain(chosen, raised);
+    if (!plain) {
+        utf8_to_cp437(chosen, out);
+        for (char &c : out) c = upper(c);
     }
+    const std::string_view name = plain ? std::string_view(raised, chosen.size()) : std::string_view(out);
     for (const ModeAlias &alias : mode_aliases)  // no alias names another
         if (!name.empty() && name[0] == alias.log_name[0] && name == alias.log_name) {
             set_text(out, alias.name);
             return;
         }
-    set_text(out, name.substr(0, 9));
+    if (plain)
+        set_text(out, name.substr(0, 9));
+    else if (out.size() > 9)
+        out.resize(9);
 }
 
 std::string adif_mode_name(std::string_view mode, std::string_view submode) {
@@ -374,7 +376,7 @@ void compose_logged_contact(const LoggedContact &contact) {
     two_digits(qso.month, contact.month);
     qso.month_number = short(contact.month);
     two_digits(qso.year, contact.year / 100);
-    two_digits(qso.year + 2, contact.year);
+    two_digits(qso.year + 2, contact.year % 100);
     std::strcpy(qso.qsl, contact.thanks ? "T" : "P");
     std::strcpy(qso.swl, contact.listener ? "Y" : "N");
     compose_label();

@@ -72,6 +72,8 @@ TEST(LogVocabulary, ModeNames) {
         {"PSK", "PSK31", "PSK31"}, {"SSB", "USB", "SSB"},    {"SSB", "LSB", "SSB"},  {"USB", "", "SSB"},
         {"CW", "", "CW"},       {"PKT", "", "PACKET"},       {"RTTY", "ASCI", "ASCII"},
         {"OLIVIA", "OLIVIA 16/1000", "OLIVIA 16"},           {"", "", ""},
+        // Not plain ASCII: converted, raised and cut the same way.
+        {"ol\xC3\xADvia 16/1000", "", "OL\xA1VIA 16"},       {"\xC3\xA9" "cho", "", "\x82" "CHO"},
     };
     for (const auto &c : cases) EXPECT_EQ(adif_mode_name(c.mode, c.submode), c.name) << c.mode << "/" << c.submode;
 }
