@@ -272,9 +272,13 @@ void make_item(const Record &r, LogItem &item) {
         }
     }
 
-    utf8_to_cp437(value(RST_SENT), c.report);
-    c.report_kind = classify_report(c.report);
-    if (c.report_kind == ReportKind::DEFAULT) c.report.clear();
+    // A report counts only as digits and a sign, which need no conversion.
+    const std::string_view report = value(RST_SENT);
+    c.report_kind = classify_report(report);
+    if (c.report_kind == ReportKind::DEFAULT)
+        c.report.clear();
+    else
+        set_text(c.report, report);
     c.listener = single_letter(value(SWL)) == 'Y';
     // A listener's card is always answered with thanks, as the form insists.
     c.thanks = c.listener || single_letter(value(QSL_RCVD)) == 'Y';

@@ -17,13 +17,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// `text` into `out`: a clear and an append cost less than an assign, which
-// allows for the text lying in the string itself.
-void set_text(std::string &out, std::string_view text) {
-    out.clear();
-    out.append(text.data(), text.size());
-}
-
 
 // Per byte: whether it goes on a label as it is (printable ASCII without
 // the "$"; nearly all log text is, and needs no conversion), and its upper
@@ -287,13 +280,14 @@ void frequency_text(std::string_view mhz, std::string &text) {
     while (!mhz.empty() && mhz.front() == ' ') mhz.remove_prefix(1);
     while (!mhz.empty() && mhz.back() == ' ') mhz.remove_suffix(1);
     // Digits and at most one point, found without a branch on where the
-    // point stands: it stands elsewhere from one contact to the next.
+    // point stands: it stands elsewhere from one contact to the next. (The
+    // last point found is the point: with two the text is refused anyway.)
     std::size_t point = mhz.size(), points = 0;
     bool plain = true;
     for (std::size_t i = 0; i < mhz.size(); ++i) {
         const bool dot = mhz[i] == '.';
         plain &= dot || is_digit(mhz[i]);
-        point = dot && points == 0 ? i : point;
+        point = dot ? i : point;
         points += dot;
     }
     if (!plain || points > 1 || points == mhz.size()) {

@@ -23,6 +23,12 @@ inline bool is_blank(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return u <= ' ' && (0x100002600ULL >> u & 1);
 }
+// `text` (not lying in `out` itself) into `out`: a clear and an append
+// cost less than an assign, which allows for that.
+inline void set_text(std::string &out, std::string_view text) {
+    out.clear();
+    out.append(text.data(), text.size());
+}
 inline std::string_view trimmed(std::string_view s) {
     // Most values have nothing to trim: two tests and done.
     if (s.empty() || (!is_blank(s.front()) && !is_blank(s.back()))) return s;
