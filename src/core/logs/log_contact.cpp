@@ -95,8 +95,17 @@ struct ModeAlias {
     std::string_view log_name;
     const char *name;
 };
-const ModeAlias mode_aliases[] = {{"USB", "SSB"}, {"LSB", "SSB"}, {"PKT", "PACKET"}, {"ASCI", "ASCII"},
-                                  {"AMTORFEC", "AMTOR"}};
+constexpr ModeAlias mode_aliases[] = {{"USB", "SSB"}, {"LSB", "SSB"}, {"PKT", "PACKET"}, {"ASCI", "ASCII"},
+                                      {"AMTORFEC", "AMTOR"}};
+// The first characters of the aliases: most modes start otherwise and
+// need no look at the list.
+struct AliasFirsts {
+    bool first[256] = {};
+    constexpr AliasFirsts() {
+        for (const ModeAlias &alias : mode_aliases) first[static_cast<unsigned char>(alias.log_name[0])] = true;
+    }
+};
+constexpr AliasFirsts alias_firsts;
 
 // The code for a mode name on a label: the mode table's own code when it
 // has the name, SATELLITE's for another satellite, else a code outside the
@@ -321,11 +330,12 @@ void adif_mode_name(std::string_view mode, std::string_view submode, std::string
         for (char &c : out) c = upper(c);
     }
     const std::string_view name = plain ? std::string_view(raised, chosen.size()) : std::string_view(out);
-    for (const ModeAlias &alias : mode_aliases)  // no alias names another
-        if (!name.empty() && name[0] == alias.log_name[0] && name == alias.log_name) {
-            set_text(out, alias.name);
-            return;
-        }
+    if (!name.empty() && alias_firsts.first[static_cast<unsigned char>(name[0])])
+        for (const ModeAlias &alias : mode_aliases)  // no alias names another
+            if (name == alias.log_name) {
+                set_text(out, alias.name);
+                return;
+            }
     if (plain)
         set_text(out, name.substr(0, 9));
     else if (out.size() > 9)
