@@ -17,7 +17,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-
 // Per byte: whether it goes on a label as it is (printable ASCII without
 // the "$"; nearly all log text is, and needs no conversion), and its upper
 // case. Tables, as every character of a call and a mode passes both.

@@ -78,7 +78,8 @@ inline bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 // else (and bytes that are not UTF-8) becomes "?"; control characters and
 // "$" become "?" too, so the result is always safe inside a label record.
 std::string utf8_to_cp437(std::string_view text);
-// The same into `out`, for a caller that keeps its string.
+// The same into `out`, for a caller that keeps its string. (Here and in
+// the other conversions into a string, the text must not lie in it.)
 void utf8_to_cp437(std::string_view text, std::string &out);
 
 // ---- vocabulary -------------------------------------------------------------
