@@ -432,10 +432,10 @@ bool AdifReader::next(LogItem &item) {
                     step(1);
                     continue;
                 }
-                std::string_view spec(p + i + 1, close - i - 1);
+                std::string_view length_and_type(p + i + 1, close - i - 1);
                 record.any = true;
                 std::string why = "<" + std::string(p + 1, i - 1) + "> has a non-numeric length '" +
-                                  utf8_to_cp437(spec.substr(0, spec.find(':')).substr(0, 20)) + "'";
+                                  utf8_to_cp437(length_and_type.substr(0, length_and_type.find(':')).substr(0, 20)) + "'";
                 step(close + 1);
                 sync();
                 past_record_end(source_);

@@ -91,17 +91,17 @@ std::string points_text(double points, double unit) {
     return buf;
 }
 
-bool parse_custom(std::string_view spec, Sheet &sheet, std::string &error) {
+bool parse_custom(std::string_view text, Sheet &sheet, std::string &error) {
     auto fail = [&error](const std::string &why) {
         error = "custom sheet: " + why;
         return false;
     };
     std::vector<std::string_view> parts;
     for (;;) {
-        std::size_t comma = spec.find(',');
-        parts.push_back(spec.substr(0, comma));
+        std::size_t comma = text.find(',');
+        parts.push_back(text.substr(0, comma));
         if (comma == std::string_view::npos) break;
-        spec.remove_prefix(comma + 1);
+        text.remove_prefix(comma + 1);
     }
     if (parts.size() < 3 || parts[0].empty())
         return fail(std::string("needs a page, a grid and a label size, as in ") + CUSTOM_FORM);
